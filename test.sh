@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test: a normal build, then one under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+
+echo "== format check"
+git ls-files -- '*.cpp' '*.h' | xargs -r clang-format --dry-run --Werror
+
+for preset in default asan; do
+    echo "== $preset build"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" --parallel
+    ctest --preset "$preset" --parallel "$(nproc)"
+done
+echo "== all tests passed"

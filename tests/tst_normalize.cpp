@@ -1,0 +1,84 @@
+// Turning whatever was typed into capital Latin letters without J.
+#include "ciphermodel.h"
+#include "scriptedrandomsource.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class NormalizeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void normalize_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("punctuation and blanks dropped") << "Hello, World!"
+                                                        << "HELLOWORLD";
+        QTest::newRow("j becomes I") << "jazz"
+                                     << "IAZZ";
+        QTest::newRow("J and j both become I") << "Jj"
+                                               << "II";
+        QTest::newRow("Cyrillic letters dropped") << u"Родина"_qs << "";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
+        QTest::newRow("blanks and digits only") << " 12 3 "
+                                                << "";
+        QTest::newRow("digits between letters") << "r0d1na"
+                                                << "RDNA";
+        QTest::newRow("already normalised") << "RODINA"
+                                            << "RODINA";
+        QTest::newRow("line breaks and tabs") << "a\r\nb\tc\n"
+                                              << "ABC";
+        QTest::newRow("sharp s and fi ligature keep one character each") << u"ßﬁx"_qs << "X";
+        QTest::newRow("emoji outside the BMP") << u"a😀b𝐀c"_qs << "ABC";
+        QTest::newRow("decomposed e keeps its E") << u"e\u0301"_qs << "E";
+        QTest::newRow("precomposed e dropped whole") << u"\u00e9t\u00e9"_qs << "T";
+        QTest::newRow("dotless i upper-cases to I") << u"\u0131"_qs << "I";
+        QTest::newRow("fullwidth letters dropped") << u"\uff21\uff42"_qs << "";
+        QTest::newRow("lone surrogates dropped")
+            << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00) << "AB";
+        QTest::newRow("NUL and controls dropped") << QString::fromUtf16(u"a\0b\x7f", 4) << "AB";
+        QTest::newRow("characters next to the letters") << "@[`{"
+                                                        << "";
+    }
+
+    void normalize()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        ScriptedRandomSource random;
+        CipherModel model(random);
+        model.SetInputText(input);
+        model.NormalizeInput();
+        QCOMPARE(model.Text2(CipherModel::InputText), expected);
+
+        // Idempotent: a second pass changes nothing and announces nothing.
+        QSignalSpy changed(&model, &CipherModel::text2Changed);
+        model.NormalizeInput();
+        QCOMPARE(model.Text2(CipherModel::InputText), expected);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void normalizeTouchesOnlyTheInput()
+    {
+        ScriptedRandomSource random;
+        CipherModel model(random);
+        model.GenerateSquare();
+        model.SetInputText(QStringLiteral("ab"));
+        model.EncryptText();
+        model.SetInputText(QStringLiteral("xyz!"));
+
+        QSignalSpy textChanged(&model, &CipherModel::text2Changed);
+        QSignalSpy listChanged(&model, &CipherModel::list1Changed);
+        model.NormalizeInput();
+        QCOMPARE(textChanged.count(), 1);
+        QCOMPARE(textChanged.first().first().toInt(), CipherModel::InputText);
+        QCOMPARE(listChanged.count(), 0);
+        QCOMPARE(model.Text2(CipherModel::OutputText), QStringLiteral("AB"));
+        QCOMPARE(model.List1(1).Count(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(NormalizeTest)
+#include "tst_normalize.moc"
