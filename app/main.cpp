@@ -1,0 +1,20 @@
+// Starts the program: one window, one event loop.
+#include "cipherwindow.h"
+#include "clockrandomsource.h"
+
+#include <QApplication>
+
+int main(int, char *[])
+{
+    // The program takes no options, and Qt's own (-stylesheet FILE, -reverse ...) are not passed
+    // on.
+    static char name[] = "bifid";
+    static char *arguments[] = { name, nullptr };
+    int count = 1;
+    QApplication application(count, arguments);
+
+    ClockRandomSource random;
+    CipherWindow window(random);
+    window.show();
+    return application.exec();
+}

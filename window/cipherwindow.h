@@ -1,0 +1,52 @@
+// The program's one window. Its controls mirror the cipher model one to one; the three handlers
+// pass what the learner does on to the model and hold no state of their own.
+#pragma once
+
+#include "ciphermodel.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class RandomSource;
+
+class CipherWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int ClientWidth = 504;
+    static constexpr int ClientHeight = 424;
+
+    explicit CipherWindow(RandomSource &random, QWidget *parent = nullptr);
+
+    const CipherModel &Model() const { return m_model; }
+
+    void OnWindowLoad();
+    void OnCommandClick(int index);
+    void OnStepListClick(int index);
+
+private:
+    void BuildControls();
+    void SetTabOrder();
+    void ConnectModel();
+    void ConnectControls();
+
+    void MirrorSquare();
+    void MirrorText2(int index);
+    void MirrorList1(int index);
+    void MirrorSelection(int index);
+    void RestoreReadOnlyText(int index);
+    void RestoreExplanation();
+
+    CipherModel m_model;
+    std::array<QLabel *, PolybiusSquare::CellCount> m_label3 {};
+    std::array<QLineEdit *, 2> m_text2 {};
+    std::array<QListWidget *, CipherModel::LastStepList + 1> m_list1 {}; // [0]: the pool, no widget
+    std::array<QPushButton *, 2> m_command1 {};
+    QPlainTextEdit *m_text1 = nullptr;
+};
