@@ -210,14 +210,21 @@ void CipherWindow::OnCommandClick(int index)
 
 void CipherWindow::OnStepListClick(int index)
 {
-    const QList<QListWidgetItem *> selected = m_list1[index]->selectedItems();
-    if (selected.isEmpty()) {
-        // Only picking a row changes the step; a list that lost its selection alone (Ctrl+click,
-        // a click below the rows) gets the common one back.
+    // The picked row is the selected one that is not the common step yet. A list can hold two
+    // for a moment (a screen reader's select adds to the selection) or none (Ctrl+click, a click
+    // below the rows): neither of those alone is a pick, and the list gets the common step back.
+    const int current = m_model.List1(index).SelectedRow();
+    int k = StepList::NoRow;
+    for (QListWidgetItem *item : m_list1[index]->selectedItems()) {
+        if (m_list1[index]->row(item) != current) {
+            k = m_list1[index]->row(item);
+            break;
+        }
+    }
+    if (k == StepList::NoRow) {
         MirrorSelection(index);
         return;
     }
-    const int k = m_list1[index]->row(selected.first());
     for (int i = CipherModel::FirstStepList; i <= CipherModel::LastStepList; ++i)
         m_model.SetSelectedRow(i, k);
 }

@@ -1,0 +1,244 @@
+// What the buttons and the step lists do, driven the way a learner drives them.
+#include "windowfixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+class WindowBehaviourTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void encryptsTheWorkedExample()
+    {
+        WindowFixture f;
+        QTest::mouseClick(f.Text2(0), Qt::LeftButton);
+        QTest::keyClicks(f.Text2(0), QStringLiteral("Rodina"));
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+
+        QCOMPARE(f.Text2(0)->text(), QStringLiteral("RODINA"));
+        QCOMPARE(f.Entries(1), QStringList({ "R", "O", "D", "I", "N", "A" }));
+        QCOMPARE(f.Entries(2), QStringList({ "35", "25", "33", "23", "32", "53" }));
+        QCOMPARE(f.Entries(3), QStringList({ "32", "32", "35", "55", "33", "23" }));
+        QCOMPARE(f.Entries(4), QStringList({ "N", "N", "R", "K", "D", "I" }));
+        QCOMPARE(f.Text2(1)->text(), QStringLiteral("NNRKDI"));
+        QCOMPARE(f.SelectedRows(), QList<int>({ -1, -1, -1, -1 }));
+        QCOMPARE(f.SquareShown(), ExampleSquare);
+    }
+
+    void keysPressTheButtons()
+    {
+        WindowFixture f;
+        f.Text2(0)->setFocus();
+        QTest::keyClicks(f.Text2(0), QStringLiteral("rodina"));
+        QTest::keyClick(f.Text2(0), Qt::Key_Return);
+        QCOMPARE(f.Text2(1)->text(), QStringLiteral("NNRKDI"));
+
+        f.random.SetValues({ 0.0 });
+        f.Command1(1)->setFocus();
+        QTest::keyClick(f.Command1(1), Qt::Key_Space);
+        QVERIFY(f.Text2(1)->text().isEmpty());
+        QCOMPARE(f.SquareShown(), QStringLiteral("ABCDEFGHIKLMNOPQRSTUVWXYZ"));
+
+        f.Text2(0)->setText(QStringLiteral("rodina"));
+        f.Command1(0)->setFocus();
+        QTest::keyClick(f.Command1(0), Qt::Key_Return);
+        QCOMPARE(f.Text2(1)->text(), QStringLiteral("SBLITL"));
+    }
+
+    void pickingARowHighlightsTheStep_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("row");
+        QTest::newRow("third code") << 2 << 2;
+        QTest::newRow("first letter") << 1 << 0;
+        QTest::newRow("last cipher letter") << 4 << 5;
+        QTest::newRow("a pair number") << 3 << 4;
+    }
+
+    void pickingARowHighlightsTheStep()
+    {
+        QFETCH(int, list);
+        QFETCH(int, row);
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("Rodina"));
+        f.ClickRow(list, row);
+        QCOMPARE(f.SelectedRows(), QList<int>(4, row));
+        for (int index = 1; index <= 4; ++index)
+            QCOMPARE(f.Model().List1(index).SelectedRow(), row);
+    }
+
+    void thirdCodeShowsItsWholeStep()
+    {
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("Rodina"));
+        f.ClickRow(2, 2);
+        QStringList picked;
+        for (int index = 1; index <= 4; ++index)
+            picked << f.List1(index)->selectedItems().first()->text();
+        QCOMPARE(picked, QStringList({ "D", "33", "35", "R" }));
+    }
+
+    void aPickedRowStaysPicked_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Ctrl+click on the picked row") << 0;
+        QTest::newRow("click below the rows") << 1;
+        QTest::newRow("Ctrl+Space on the picked row") << 2;
+    }
+
+    void aPickedRowStaysPicked()
+    {
+        QFETCH(int, how);
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("Rodina"));
+        f.ClickRow(3, 1);
+        QListWidget *list = f.List1(3);
+        switch (how) {
+        case 0:
+            f.ClickRow(3, 1, Qt::ControlModifier);
+            break;
+        case 1:
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, QPoint(10, list->viewport()->height() - 3));
+            break;
+        case 2:
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+            break;
+        }
+        QCOMPARE(f.SelectedRows(), QList<int>(4, 1));
+    }
+
+    void arrowKeysMoveTheStep()
+    {
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("Rodina"));
+        f.ClickRow(1, 0);
+        QTest::keyClick(f.List1(1), Qt::Key_Down);
+        QTest::keyClick(f.List1(1), Qt::Key_Down);
+        QCOMPARE(f.SelectedRows(), QList<int>(4, 2));
+        QTest::keyClick(f.List1(1), Qt::Key_End);
+        QCOMPARE(f.SelectedRows(), QList<int>(4, 5));
+    }
+
+    void focusAloneSelectsNothing()
+    {
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("Rodina"));
+        f.Command1(1)->setFocus();
+        QTest::keyClick(f.Command1(1), Qt::Key_Tab); // into List1(1)
+        QCOMPARE(QApplication::focusWidget(), f.List1(1));
+        QCOMPARE(f.SelectedRows(), QList<int>(4, -1));
+    }
+
+    void thePickedRowScrollsIntoView()
+    {
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("THEQUICKBROWNFOXJUMPSOVERTHELAZYDOGTWICE"));
+        QCOMPARE(f.List1(1)->count(), 40);
+        f.List1(2)->setFocus();
+        QTest::keyClick(f.List1(2), Qt::Key_End);
+        for (int index = 1; index <= 4; ++index) {
+            QListWidget *list = f.List1(index);
+            QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(39))));
+        }
+        QCOMPARE(f.SelectedRows(), QList<int>(4, 39));
+    }
+
+    void screenReaderSelectsAStep()
+    {
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("Rodina"));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.List1(4));
+        QAccessibleTableInterface *table = list->tableInterface();
+        QVERIFY(table);
+        QAccessibleInterface *cell = table->cellAt(3, 0);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("K"));
+        QAccessibleActionInterface *actions = cell->actionInterface();
+        QVERIFY(actions);
+        QVERIFY2(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()),
+            qPrintable(actions->actionNames().join(u',')));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(f.SelectedRows(), QList<int>(4, 3));
+        // Toggling it off again would unpick one list alone; the step stays picked everywhere.
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(f.SelectedRows(), QList<int>(4, 3));
+        // The table's own selection calls behave the same.
+        table->selectRow(1);
+        QCOMPARE(f.SelectedRows(), QList<int>(4, 1));
+        table->unselectRow(1);
+        QCOMPARE(f.SelectedRows(), QList<int>(4, 1));
+    }
+
+    void clearRightAfterStart()
+    {
+        WindowFixture f;
+        f.random.SetValues({ 0.0 });
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        QVERIFY(f.Text2(0)->text().isEmpty());
+        QVERIFY(f.Text2(1)->text().isEmpty());
+        for (int index = 1; index <= 4; ++index)
+            QCOMPARE(f.List1(index)->count(), 0);
+        QCOMPARE(f.SquareShown(), QStringLiteral("ABCDEFGHIKLMNOPQRSTUVWXYZ"));
+    }
+
+    void clearAfterPickingEmptiesEverything()
+    {
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("Rodina"));
+        f.ClickRow(2, 4);
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        QVERIFY(f.Text2(0)->text().isEmpty());
+        QVERIFY(f.Text2(1)->text().isEmpty());
+        QCOMPARE(f.SelectedRows(), QList<int>(4, -1));
+        for (int index = 1; index <= 4; ++index) {
+            QCOMPARE(f.List1(index)->count(), 0);
+            QCOMPARE(f.Model().List1(index).SelectedRow(), -1);
+        }
+    }
+
+    void encryptEmptyInput()
+    {
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("12, 34 !"));
+        QVERIFY(f.Text2(0)->text().isEmpty());
+        QVERIFY(f.Text2(1)->text().isEmpty());
+        for (int index = 1; index <= 4; ++index)
+            QCOMPARE(f.List1(index)->count(), 0);
+        QCOMPARE(f.SquareShown(), ExampleSquare);
+    }
+
+    void encryptTwiceThenClearBetween()
+    {
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("Rodina"));
+        const QStringList pairs = f.Entries(3);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        QCOMPARE(f.Entries(3), pairs);
+        QCOMPARE(f.Text2(1)->text(), QStringLiteral("NNRKDI"));
+
+        f.random.SetValues({ 0.0 });
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        f.Encrypt(QStringLiteral("Rodina"));
+        QCOMPARE(f.Text2(1)->text(), QStringLiteral("SBLITL"));
+    }
+
+    void editingAfterEncryptionChangesNothingElse()
+    {
+        WindowFixture f;
+        f.Encrypt(QStringLiteral("Rodina"));
+        f.ClickRow(1, 2);
+        f.Text2(0)->setFocus();
+        QTest::keyClick(f.Text2(0), Qt::Key_End);
+        QTest::keyClicks(f.Text2(0), QStringLiteral("xyz"));
+        QCOMPARE(f.Text2(0)->text(), QStringLiteral("RODINAxyz"));
+        QCOMPARE(f.Model().Text2(CipherModel::InputText), QStringLiteral("RODINAxyz"));
+        QCOMPARE(f.Text2(1)->text(), QStringLiteral("NNRKDI"));
+        QCOMPARE(f.Entries(4), QStringList({ "N", "N", "R", "K", "D", "I" }));
+        QCOMPARE(f.SelectedRows(), QList<int>(4, 2));
+    }
+};
+
+QTEST_MAIN(WindowBehaviourTest)
+#include "tst_windowbehaviour.moc"

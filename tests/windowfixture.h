@@ -1,0 +1,94 @@
+// A shown window over the square of the worked example, and short ways to reach its controls.
+#pragma once
+
+#include "cipherwindow.h"
+#include "scriptedrandomsource.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+struct WindowFixture {
+    ScriptedRandomSource random { ScriptedRandomSource::ValuesForSquare(ExampleSquare) };
+    CipherWindow window { random };
+
+    explicit WindowFixture(bool show = true)
+    {
+        if (show) {
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+    }
+
+    const CipherModel &Model() const { return window.Model(); }
+
+    template <typename T> T *Find(const QString &name) const
+    {
+        T *widget = window.findChild<T *>(name);
+        if (!widget)
+            qFatal("no control named %s", qPrintable(name));
+        return widget;
+    }
+
+    QLineEdit *Text2(int index) const
+    {
+        return Find<QLineEdit>(QStringLiteral("Text2(%1)").arg(index));
+    }
+    QListWidget *List1(int index) const
+    {
+        return Find<QListWidget>(QStringLiteral("List1(%1)").arg(index));
+    }
+    QPushButton *Command1(int index) const
+    {
+        return Find<QPushButton>(QStringLiteral("Command1(%1)").arg(index));
+    }
+    QPlainTextEdit *Text1() const { return Find<QPlainTextEdit>(QStringLiteral("Text1(0)")); }
+    QLabel *Label3(int index) const
+    {
+        return Find<QLabel>(QStringLiteral("Label3(%1)").arg(index));
+    }
+
+    QString SquareShown() const
+    {
+        QString letters;
+        for (int i = 0; i < PolybiusSquare::CellCount; ++i)
+            letters += Label3(i)->text();
+        return letters;
+    }
+
+    QStringList Entries(int index) const
+    {
+        QStringList entries;
+        for (int row = 0; row < List1(index)->count(); ++row)
+            entries << List1(index)->item(row)->text();
+        return entries;
+    }
+
+    // The selected row of each step list (-1 for none), List1(1) first.
+    QList<int> SelectedRows() const
+    {
+        QList<int> rows;
+        for (int index = 1; index <= 4; ++index) {
+            const QList<QListWidgetItem *> selected = List1(index)->selectedItems();
+            rows << (selected.isEmpty() ? -1 : List1(index)->row(selected.first()));
+        }
+        return rows;
+    }
+
+    void Encrypt(const QString &text)
+    {
+        Text2(0)->setText(text);
+        QTest::mouseClick(Command1(0), Qt::LeftButton);
+    }
+
+    void ClickRow(int index, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QListWidget *list = List1(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+            list->visualItemRect(list->item(row)).center());
+    }
+};
