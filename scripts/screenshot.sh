@@ -3,6 +3,7 @@
 # Usage: scripts/screenshot.sh OUT.png [SCALE] [TEXT-TO-TYPE]
 #   SCALE is passed to Qt as QT_SCALE_FACTOR (1 when left out); TEXT, when given, is typed into
 #   the input box and encrypted, and the third step is picked, before the picture is taken.
+#   Remake the README picture with: scripts/screenshot.sh docs/screenshot.png 1 "Rodina, 21!"
 set -euo pipefail
 out=$(realpath -m "$1")
 scale=${2:-1}
@@ -10,21 +11,24 @@ text=${3:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${BIFID:-$root/build/default/app/bifid}
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
+tmp=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp" &
 xvfb=$!
-trap 'kill $program_pid $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'kill ${program_pid:-} $xvfb 2>/dev/null || true; rm -f "$tmp"' EXIT
+for _ in $(seq 100); do [[ -s $tmp ]] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$tmp")
 
 QT_SCALE_FACTOR=$scale "$program" &
 program_pid=$!
-window=$(xdotool search --sync --onlyvisible --name 'Информатика - криптиране' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Информатика - криптиране' | head -n 1)
 sleep 0.5
+at() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }'; }
 if [[ -n $text ]]; then
-    xdotool mousemove --window "$window" $((scale * 300 / 1)) 45 click 1 2>/dev/null || true
+    xdotool mousemove --window "$window" "$(at 300)" "$(at 45)" click 1
     xdotool type --window "$window" --delay 20 "$text"
     xdotool key --window "$window" Return
+    sleep 0.2
+    xdotool mousemove --window "$window" "$(at 256)" "$(at 173)" click 1
     sleep 0.3
 fi
 import -window "$window" "$out"
