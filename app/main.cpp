@@ -12,6 +12,7 @@ int main(int, char *[])
     static char *arguments[] = { name, nullptr };
     int count = 1;
     QApplication application(count, arguments);
+    QGuiApplication::setDesktopFileName(QStringLiteral(BIFID_APP_ID));
 
     ClockRandomSource random;
     CipherWindow window(random);
