@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: a normal build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero when anything fails.
+# Installs what is missing, then builds and runs every test: a normal build, one under
+# AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on), and the cipher core's fuzz
+# target with a bounded search. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,7 +10,7 @@ cd "$(dirname "$0")"
 echo "== format check"
 git ls-files -- '*.cpp' '*.h' | xargs -r clang-format --dry-run --Werror
 
-for preset in default asan; do
+for preset in default asan fuzz; do
     echo "== $preset build"
     cmake --preset "$preset"
     cmake --build --preset "$preset" --parallel

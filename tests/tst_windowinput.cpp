@@ -163,6 +163,12 @@ private slots:
         QCOMPARE(f.Model().Text2(CipherModel::InputText), f.Text2(0)->text());
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         QCOMPARE(f.Text2(1)->text().size(), f.Text2(0)->text().size());
+
+        // Offsets count UTF-16 units: a delete through half an emoji takes the other half too.
+        f.Text2(0)->setText(QStringLiteral("a😀b"));
+        editable->deleteText(0, 2);
+        QCOMPARE(f.Text2(0)->text(), QStringLiteral("b"));
+        QCOMPARE(f.Model().Text2(CipherModel::InputText), QStringLiteral("b"));
     }
 
     void readOnlyBoxesRefuseTheLearner_data()

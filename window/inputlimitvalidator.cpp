@@ -31,6 +31,19 @@ InputLimitValidator::InputLimitValidator(int maxCharacters, QObject *parent)
 
 QValidator::State InputLimitValidator::validate(QString &text, int &cursor) const
 {
+    // Edits by offset (a screen reader's delete, say) can split a surrogate pair; the halves left
+    // behind are no characters, so they go.
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const bool paired =
+            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ||
+            (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
+        if (text[i].isSurrogate() && !paired) {
+            text.remove(i, 1);
+            if (cursor > i)
+                --cursor;
+        }
+    }
+
     qsizetype excess = CharacterCount(text) - m_maxCharacters;
     if (excess <= 0)
         return Acceptable;

@@ -1,5 +1,6 @@
-// Keeps a line edit to a number of characters (code points, so an emoji counts once), whatever
-// puts the text there: typing, pasting, dropping, an input method or a screen reader.
+// Keeps a line edit to whole characters, and to a number of them (code points, so an emoji counts
+// once), whatever puts the text there: typing, pasting, dropping, an input method or a screen
+// reader.
 #pragma once
 
 #include <QValidator>
