@@ -13,6 +13,9 @@ int main(int, char *[])
     int count = 1;
     QApplication application(count, arguments);
     QGuiApplication::setDesktopFileName(QStringLiteral(BIFID_APP_ID));
+    // A text box lays out its text once in the application font before it takes the window's;
+    // with the two alike, no second font is looked up and opened at start.
+    QApplication::setFont(CipherWindow::WindowFont());
 
     ClockRandomSource random;
     CipherWindow window(random);

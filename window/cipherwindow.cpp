@@ -4,6 +4,8 @@
 #include "inputlimitvalidator.h"
 
 #include <QGroupBox>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +16,14 @@
 namespace {
 
 const QColor WindowColour(0xC0, 0xC0, 0xFF);
+
+// Read as PNG outright: left to guess the format, the reader asks every image plugin first.
+QIcon LoadIcon()
+{
+    QImageReader reader(QStringLiteral(":/icons/bifid.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
 
 QString ArrayName(const char *array, int index)
 {
@@ -67,9 +77,9 @@ QListWidget *MakeStepList(QWidget *parent, int index, const QString &accessibleN
 CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(parent), m_model(random)
 {
     setWindowTitle(QStringLiteral(BIFID_PUBLISHER_URL " Информатика - криптиране"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/bifid.png")));
+    setWindowIcon(LoadIcon());
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(QFont(QStringLiteral("Times New Roman"), 12, QFont::Normal));
+    setFont(WindowFont());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, WindowColour);
@@ -81,6 +91,11 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(pare
     ConnectControls();
     OnWindowLoad();
     m_text1->setFocus();
+}
+
+QFont CipherWindow::WindowFont()
+{
+    return QFont(QStringLiteral("Times New Roman"), 12, QFont::Normal);
 }
 
 void CipherWindow::BuildControls()

@@ -24,6 +24,9 @@ public:
 
     explicit CipherWindow(RandomSource &random, QWidget *parent = nullptr);
 
+    // Times New Roman, 12 pt: the one font of every text in the window.
+    static QFont WindowFont();
+
     const CipherModel &Model() const { return m_model; }
 
     void OnWindowLoad();
