@@ -7,13 +7,9 @@
 set -euo pipefail
 build=$(realpath "$1")
 runs=${2:-40}
+[[ -n ${BIFID_XVFB:-} ]] || exec "$(dirname "$0")/../scripts/with-xvfb.sh" "$0" "$@"
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-mkdir -m 700 "$work/runtime"
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+trap 'rm -rf "$work"' EXIT
 
 probe=$build/bench/windowprobe
 "$probe" --settle 100 "$build/bench/barewindow" >/dev/null # warm the caches once for both

@@ -11,12 +11,8 @@ text=${3:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${BIFID:-$root/build/default/app/bifid}
 
-tmp=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp" &
-xvfb=$!
-trap 'kill ${program_pid:-} $xvfb 2>/dev/null || true; rm -f "$tmp"' EXIT
-for _ in $(seq 100); do [[ -s $tmp ]] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$tmp")
+[[ -n ${BIFID_XVFB:-} ]] || exec "$(dirname "$0")/with-xvfb.sh" "$0" "$@"
+trap 'kill ${program_pid:-} 2>/dev/null || true' EXIT
 
 QT_SCALE_FACTOR=$scale "$program" &
 program_pid=$!

@@ -2,21 +2,17 @@
 # Drives the real program in a real X window on a private Xvfb display, from outside the process:
 # the window's size, each control's colour where it belongs, encryption read back through the
 # clipboard, a picked step highlighted in all four lists, clearing to a new square, the input limit.
-# Usage: realwindow.sh PATH-TO-BIFID [SCALE]
+# Usage: realwindow.sh PATH-TO-BIFID [SCALE]   (on a private Xvfb display of its own)
 set -euo pipefail
 program=$1
 scale=${2:-1}
+[[ -n ${BIFID_XVFB:-} ]] || exec "$(dirname "$0")/../scripts/with-xvfb.sh" "$0" "$@"
 work=$(mktemp -d)
+trap 'kill ${app:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 failures=0
 passes=0
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" &
-xvfb=$!
-trap 'kill ${app:-} $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-
-QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$program" &
+QT_SCALE_FACTOR=$scale "$program" &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Информатика - криптиране' | head -n 1)
 sleep 0.3
