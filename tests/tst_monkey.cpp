@@ -27,7 +27,7 @@ public:
         case 1:
         case 2: {
             const QString text = RandomText(1);
-            Type(QApplication::focusWidget(), text);
+            TypeText(QApplication::focusWidget(), text);
             return QStringLiteral("type %1").arg(Describe(text));
         }
         case 3: {
@@ -113,14 +113,6 @@ private:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
-
-    static void Type(QWidget *widget, const QString &text)
-    {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(widget, &release);
     }
 
     QString ScreenReader()
@@ -210,17 +202,6 @@ private:
     WindowFixture &m_f;
     std::mt19937 m_random;
 };
-
-bool HasHalfCharacter(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && (i + 1 == text.size() || !text[i + 1].isLowSurrogate()))
-            return true;
-        if (text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate()))
-            return true;
-    }
-    return false;
-}
 
 // Empty when the window and the state agree; otherwise what is wrong.
 QString Disagreement(const WindowFixture &f, const QString &outputBefore,

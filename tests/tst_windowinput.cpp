@@ -15,29 +15,6 @@ qsizetype Characters(const QString &text)
     return text.toUcs4().size();
 }
 
-bool HasHalfCharacter(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && (i + 1 == text.size() || !text[i + 1].isLowSurrogate()))
-            return true;
-        if (text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate()))
-            return true;
-    }
-    return false;
-}
-
-void TypeText(QWidget *widget, const QString &text)
-{
-    // QTest::keyClicks refuses non-Latin-1 text, so each character travels in its own key event.
-    for (const char32_t c : text.toUcs4()) {
-        const QString one = QString::fromUcs4(&c, 1);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 void Paste(QLineEdit *box, const QString &text)
 {
     QApplication::clipboard()->setText(text);

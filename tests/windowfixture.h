@@ -4,12 +4,38 @@
 #include "cipherwindow.h"
 #include "scriptedrandomsource.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+// True when the text holds half of a surrogate pair: half a character.
+inline bool HasHalfCharacter(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && (i + 1 == text.size() || !text[i + 1].isLowSurrogate()))
+            return true;
+        if (text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate()))
+            return true;
+    }
+    return false;
+}
+
+// Types text as key events that carry it: QTest::keyClicks refuses anything beyond Latin-1.
+inline void TypeText(QWidget *widget, const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 struct WindowFixture {
     ScriptedRandomSource random { ScriptedRandomSource::ValuesForSquare(ExampleSquare) };
