@@ -192,7 +192,10 @@ void CipherWindow::ConnectControls()
     // textChanged, not textEdited: a screen reader's set-text must reach the model as well.
     connect(m_text2[0], &QLineEdit::textChanged, &m_model, &CipherModel::SetInputText);
     connect(m_text2[0], &QLineEdit::returnPressed, this, [this] { OnCommandClick(0); });
-    connect(m_text2[1], &QLineEdit::textChanged, this, [this] { RestoreReadOnlyText(1); });
+    // Read-only stops the keyboard, not an input method or a screen reader's edit requests: a
+    // change that did not come from the state is undone at once.
+    connect(m_text2[1], &QLineEdit::textChanged, this,
+        [this] { MirrorText2(CipherModel::OutputText); });
     connect(m_text1, &QPlainTextEdit::textChanged, this, &CipherWindow::RestoreExplanation);
     for (int index = 0; index < 2; ++index)
         connect(m_command1[index], &QPushButton::clicked, this,
@@ -280,14 +283,9 @@ void CipherWindow::MirrorSelection(int index)
     list->scrollToItem(list->item(row));
 }
 
-void CipherWindow::RestoreReadOnlyText(int index)
-{
-    // Read-only stops the keyboard, not a screen reader's edit requests: undo those at once.
-    MirrorText2(index);
-}
-
 void CipherWindow::RestoreExplanation()
 {
+    // As for the output box: nothing but the program may change this text.
     static const QString shown =
         QString(ExplanationText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (m_text1->toPlainText() != shown) {

@@ -43,7 +43,6 @@ private:
     void MirrorText2(int index);
     void MirrorList1(int index);
     void MirrorSelection(int index);
-    void RestoreReadOnlyText(int index);
     void RestoreExplanation();
 
     CipherModel m_model;
