@@ -26,81 +26,98 @@ check() { # check WHAT EXPECTED ACTUAL
         failures=$((failures + 1))
     fi
 }
+# expect WHAT EXPECTED COMMAND...: runs the command until it prints EXPECTED, for a few seconds at
+# most, since the program answers X events in its own time (slower still under the sanitizers).
+expect() {
+    local what=$1 expected=$2 actual=
+    shift 2
+    for _ in $(seq 30); do
+        actual=$("$@")
+        [[ $actual == "$expected" ]] && break
+        sleep 0.2
+    done
+    check "$what" "$expected" "$actual"
+}
 scaled() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }'; }
-click() { xdotool mousemove --window "$window" "$(scaled "$1")" "$(scaled "$2")" click 1; sleep 0.15; }
-keys() { xdotool key --window "$window" "$@"; sleep 0.15; }
-type_text() { xdotool type --window "$window" --delay 5 "$1"; sleep 0.15; }
+click() { xdotool mousemove --window "$window" "$(scaled "$1")" "$(scaled "$2")" click 1; sleep 0.1; }
+keys() { xdotool key --window "$window" "$@"; sleep 0.1; }
+type_text() { xdotool type --window "$window" --delay 5 "$1"; sleep 0.1; }
 shot() { import -window "$window" "$work/shot.png"; }
-pixel() { convert "$work/shot.png" -format "%[hex:p{$(scaled "$1"),$(scaled "$2")}]" info:; }
+pixel() { shot && convert "$work/shot.png" -format "%[hex:p{$(scaled "$1"),$(scaled "$2")}]" info:; }
 copied_from() { # the text of the box at (x, y), through select-all and copy; "(nothing)" when empty
     printf '(nothing)' | xclip -selection clipboard -i >/dev/null 2>&1
     click "$1" "$2"
     keys ctrl+a ctrl+c
     timeout 5 xclip -selection clipboard -o
 }
-highlighted_rows() { # the y positions inside list LEFT that show something other than the base colour
+characters_copied_from() { copied_from "$1" "$2" | wc -c; }
+letters_copied_from() { copied_from "$1" "$2" | tr -cd 'A-IK-Z' | wc -c; }
+highlighted_rows() { # the y positions inside list LEFT of the last shot that are not the base colour
     convert "$work/shot.png" -crop "1x$(scaled 133)+$(scaled $(($1 + 40)))+$(scaled 130)" txt:- |
         awk -F'[,:]' 'NR > 1 && $0 !~ /#FFFFFF/ { print $2 }' | tr '\n' ' '
+}
+lists_show() { # "none" when no list highlights a row, "same" when all four highlight the same rows
+    shot
+    local first
+    first=$(highlighted_rows 176)
+    for left in 232 288 344; do
+        [[ $(highlighted_rows $left) == "$first" ]] || { echo "different"; return; }
+    done
+    [[ -z $first ]] && echo none || echo same
+}
+square_changed() {
+    shot
+    convert "$work/shot.png" -crop "$(scaled 120)x$(scaled 120)+$(scaled 40)+$(scaled 144)" "$work/square-now.png"
+    local difference
+    difference=$(compare -metric AE "$work/square-before.png" "$work/square-now.png" null: 2>&1 || true)
+    [[ ${difference%% *} -gt 0 ]] && echo yes || echo no
 }
 
 read -r width height < <(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 check "window size" "$(scaled 504)x$(scaled 424)" "${width}x${height}"
 
-shot
-check "window background" C0C0FF "$(pixel 4 276)"
-check "title line" FFC080 "$(pixel 91 3)"
-check "input caption" FFC080 "$(pixel 11 35)"
-check "output caption" FF00FF "$(pixel 11 67)"
-check "column number" 8080FF "$(pixel 43 123)"
-check "row number" 8080FF "$(pixel 19 147)"
-check "square cell" FF8000 "$(pixel 43 147)"
-check "letter header" 8080FF "$(pixel 179 107)"
-check "cipher header" FF00FF "$(pixel 347 107)"
-check "encrypt button" 00FF00 "$(pixel 413 125)"
-check "clear button" FF0000 "$(pixel 413 237)"
-for left in 176 232 288 344; do
-    check "step list at $left starts empty" "" "$(highlighted_rows $left)"
-done
+expect "window background" C0C0FF pixel 4 276
+expect "title line" FFC080 pixel 91 3
+expect "input caption" FFC080 pixel 11 35
+expect "output caption" FF00FF pixel 11 67
+expect "column number" 8080FF pixel 43 123
+expect "row number" 8080FF pixel 19 147
+expect "square cell" FF8000 pixel 43 147
+expect "letter header" 8080FF pixel 179 107
+expect "cipher header" FF00FF pixel 347 107
+expect "encrypt button" 00FF00 pixel 413 125
+expect "clear button" FF0000 pixel 413 237
+expect "step lists start empty" none lists_show
 
 click 300 45
 type_text "$(printf 'a%.0s' $(seq 50))"
-check "input box stops at 40 characters" 40 "$(copied_from 300 45 | wc -c)"
+expect "input box stops at 40 characters" 40 characters_copied_from 300 45
 
 keys ctrl+a BackSpace
 type_text "r"
 keys Return
-check "one letter encrypts to itself" R "$(copied_from 300 77)"
+expect "one letter encrypts to itself" R copied_from 300 77
 
 click 300 45
 keys ctrl+a BackSpace
 type_text "Join us, 2 nights!"
 keys Return
-check "input normalised" IOINUSNIGHTS "$(copied_from 300 45)"
+expect "input normalised" IOINUSNIGHTS copied_from 300 45
+expect "ciphertext as long as the text, J-free capitals" 12 letters_copied_from 300 77
 first=$(copied_from 300 77)
-check "ciphertext as long as the text, J-free capitals" 12 "$(printf '%s' "$first" | tr -cd 'A-IK-Z' | wc -c)"
 click 440 136
-check "encrypting again gives the same" "$first" "$(copied_from 300 77)"
+expect "encrypting again gives the same" "$first" copied_from 300 77
 
 click 256 $((128 + 45))
-shot
-rows=$(highlighted_rows 232)
-check "a step is highlighted" yes "$([[ -n $rows ]] && echo yes || echo no)"
-for left in 176 288 344; do
-    check "list at $left highlights the same step" "$rows" "$(highlighted_rows $left)"
-done
+expect "a picked step is highlighted in all four lists" same lists_show
 
+shot
 convert "$work/shot.png" -crop "$(scaled 120)x$(scaled 120)+$(scaled 40)+$(scaled 144)" "$work/square-before.png"
 click 450 248
-shot
-convert "$work/shot.png" -crop "$(scaled 120)x$(scaled 120)+$(scaled 40)+$(scaled 144)" "$work/square-after.png"
-difference=$(compare -metric AE "$work/square-before.png" "$work/square-after.png" null: 2>&1 || true)
-check "clearing brings a new square" yes "$([[ ${difference%% *} -gt 0 ]] && echo yes || echo no)"
-check "clearing empties the input" "(nothing)" "$(copied_from 300 45)"
-check "clearing empties the output" "(nothing)" "$(copied_from 300 77)"
-shot
-for left in 176 232 288 344; do
-    check "list at $left is empty again" "" "$(highlighted_rows $left)"
-done
+expect "clearing brings a new square" yes square_changed
+expect "clearing empties the input" "(nothing)" copied_from 300 45
+expect "clearing empties the output" "(nothing)" copied_from 300 77
+expect "clearing empties the lists" none lists_show
 
 kill $app
 wait $app 2>/dev/null || true
