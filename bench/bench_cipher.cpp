@@ -5,7 +5,8 @@
 
 #include <QTest>
 
-class CipherBenchmark : public QObject {
+class CipherBenchmark : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -16,8 +17,7 @@ private slots:
         model.SeedRandomFromClock();
         model.GenerateSquare();
         const QString input = QStringLiteral("The quick brown fox jumps over the lazy dog twice");
-        QBENCHMARK
-        {
+        QBENCHMARK {
             model.SetInputText(input);
             model.EncryptText();
         }
@@ -29,8 +29,7 @@ private slots:
         ClockRandomSource random;
         CipherModel model(random);
         model.SeedRandomFromClock();
-        QBENCHMARK
-        {
+        QBENCHMARK {
             model.GenerateSquare();
         }
     }

@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-class WindowBenchmark : public QObject {
+class WindowBenchmark : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -20,8 +21,7 @@ private slots:
         auto *input = window.findChild<QLineEdit *>(QStringLiteral("Text2(0)"));
         auto *encrypt = window.findChild<QPushButton *>(QStringLiteral("Command1(0)"));
         const QString text = QStringLiteral("Thequickbrownfoxjumpsoverthelazydogtwice");
-        QBENCHMARK
-        {
+        QBENCHMARK {
             input->setText(text);
             QTest::mouseClick(encrypt, Qt::LeftButton);
         }

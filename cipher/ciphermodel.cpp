@@ -8,8 +8,7 @@
 #include <cmath>
 
 CipherModel::CipherModel(RandomSource &random, QObject *parent) : QObject(parent), m_random(random)
-{
-}
+{ }
 
 void CipherModel::SetText2(int index, const QString &text)
 {

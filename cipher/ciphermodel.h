@@ -14,7 +14,8 @@
 
 class RandomSource;
 
-class CipherModel : public QObject {
+class CipherModel : public QObject
+{
     Q_OBJECT
 
 public:

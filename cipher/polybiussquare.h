@@ -5,7 +5,8 @@
 
 #include <array>
 
-class PolybiusSquare {
+class PolybiusSquare
+{
 public:
     static constexpr int Side = 5;
     static constexpr int CellCount = Side * Side;

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-class StepList {
+class StepList
+{
 public:
     static constexpr int NoRow = -1;
 

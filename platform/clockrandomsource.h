@@ -5,7 +5,8 @@
 
 #include <QRandomGenerator>
 
-class ClockRandomSource final : public RandomSource {
+class ClockRandomSource final : public RandomSource
+{
 public:
     double NextRandom() override;
     void SeedRandomFromClock() override;

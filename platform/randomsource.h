@@ -1,7 +1,8 @@
 // Where square generation draws its numbers from; tests hand in a fixed sequence instead.
 #pragma once
 
-class RandomSource {
+class RandomSource
+{
 public:
     virtual ~RandomSource() = default;
 

@@ -8,7 +8,8 @@
 namespace {
 
 // A model whose first square is the one of the worked example.
-struct ExampleModel {
+struct ExampleModel
+{
     ScriptedRandomSource random { ScriptedRandomSource::ValuesForSquare(ExampleSquare) };
     CipherModel model { random };
 
@@ -24,7 +25,8 @@ struct ExampleModel {
 
 } // namespace
 
-class EncryptTest : public QObject {
+class EncryptTest : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -15,7 +15,8 @@
 
 namespace {
 
-class Monkey {
+class Monkey
+{
 public:
     Monkey(WindowFixture &f, quint32 seed) : m_f(f), m_random(seed) { }
 
@@ -57,27 +58,27 @@ public:
             const int row = Pick(list->count());
             list->scrollToItem(list->item(row));
             const Qt::KeyboardModifiers modifiers[] = { Qt::NoModifier, Qt::ControlModifier,
-                Qt::ShiftModifier };
+                                                        Qt::ShiftModifier };
             const Qt::KeyboardModifiers modifier = modifiers[Pick(3)];
             QTest::mouseClick(list->viewport(), Qt::LeftButton, modifier,
-                list->visualItemRect(list->item(row)).center());
+                              list->visualItemRect(list->item(row)).center());
             return QStringLiteral("click row %1 of list %2 (modifiers %3)")
-                .arg(row)
-                .arg(index)
-                .arg(modifier);
+                    .arg(row)
+                    .arg(index)
+                    .arg(modifier);
         }
         case 10: {
             const int index = 1 + Pick(4);
             QListWidget *list = m_f.List1(index);
-            QTest::mouseClick(
-                list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 2));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(5, list->viewport()->height() - 2));
             return QStringLiteral("click below the rows of list %1").arg(index);
         }
         case 11: {
             const int index = 1 + Pick(4);
             m_f.List1(index)->setFocus();
-            const Qt::Key keys[] = { Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End,
-                Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Space };
+            const Qt::Key keys[] = { Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Home, Qt::Key_End,
+                                     Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Space };
             const Qt::Key key = keys[Pick(7)];
             Key(key, Pick(4) ? Qt::NoModifier : Qt::ControlModifier);
             return QStringLiteral("key %1 in list %2").arg(key).arg(index);
@@ -89,8 +90,9 @@ public:
             return QStringLiteral("focus %1").arg(box->objectName());
         }
         case 13: {
-            const Qt::Key keys[] = { Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,
-                Qt::Key_Home, Qt::Key_End, Qt::Key_Z, Qt::Key_X, Qt::Key_A };
+            const Qt::Key keys[] = { Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,
+                                     Qt::Key_Right,     Qt::Key_Home,   Qt::Key_End,
+                                     Qt::Key_Z,         Qt::Key_X,      Qt::Key_A };
             const Qt::Key key = keys[Pick(9)];
             Key(key, key >= Qt::Key_A && key <= Qt::Key_Z ? Qt::ControlModifier : Qt::NoModifier);
             return QStringLiteral("edit key %1").arg(key);
@@ -122,7 +124,7 @@ private:
         case 0: {
             QWidget *boxes[] = { m_f.Text2(0), m_f.Text2(1), m_f.Text1() };
             QAccessible::queryAccessibleInterface(boxes[Pick(3)])
-                ->setText(QAccessible::Value, text);
+                    ->setText(QAccessible::Value, text);
             return QStringLiteral("screen reader sets %1").arg(Describe(text));
         }
         case 1: {
@@ -140,13 +142,13 @@ private:
         default: {
             const int index = 1 + Pick(4);
             QAccessibleTableInterface *table =
-                QAccessible::queryAccessibleInterface(m_f.List1(index))->tableInterface();
+                    QAccessible::queryAccessibleInterface(m_f.List1(index))->tableInterface();
             if (table->rowCount() == 0)
                 return QStringLiteral("nothing to toggle");
             const int row = Pick(table->rowCount());
             if (Pick(2))
                 table->cellAt(row, 0)->actionInterface()->doAction(
-                    QAccessibleActionInterface::toggleAction());
+                        QAccessibleActionInterface::toggleAction());
             else
                 table->selectRow(row);
             return QStringLiteral("screen reader picks row %1 of list %2").arg(row).arg(index);
@@ -177,8 +179,8 @@ private:
                 c = 0x1F600 + Pick(0x50); // emoji, outside the BMP
                 break;
             case 6:
-                c = std::array<char32_t, 8> { 0x0301, 0x00DF, 0xFB01, 0x0131, 0x00E9, U'\n', U'\t',
-                    0 }[Pick(8)];
+                c = std::array<char32_t, 8> { 0x0301, 0x00DF, 0xFB01, 0x0131,
+                                              0x00E9, U'\n',  U'\t',  0 }[Pick(8)];
                 break;
             default:
                 do
@@ -205,7 +207,7 @@ private:
 
 // Empty when the window and the state agree; otherwise what is wrong.
 QString Disagreement(const WindowFixture &f, const QString &outputBefore,
-    const QString &squareBefore, bool steppedOrCleared)
+                     const QString &squareBefore, bool steppedOrCleared)
 {
     const CipherModel &model = f.Model();
     QString square;
@@ -213,8 +215,8 @@ QString Disagreement(const WindowFixture &f, const QString &outputBefore,
         square += model.Square().Cell(i);
     if (f.SquareShown() != square)
         return QStringLiteral("square shown %1, held %2").arg(f.SquareShown(), square);
-    if (QString(square).remove(u'J').size() != 25 ||
-        QSet<QChar>(square.begin(), square.end()).size() != 25)
+    if (QString(square).remove(u'J').size() != 25
+        || QSet<QChar>(square.begin(), square.end()).size() != 25)
         return QStringLiteral("square %1 is no permutation").arg(square);
     if (!steppedOrCleared && square != squareBefore)
         return QStringLiteral("square changed without clearing");
@@ -229,8 +231,8 @@ QString Disagreement(const WindowFixture &f, const QString &outputBefore,
         return QStringLiteral("output box and state differ");
     if (!steppedOrCleared && output != outputBefore)
         return QStringLiteral("output box changed without encrypting or clearing");
-    if (f.Text1()->toPlainText() !=
-        QString(ExplanationText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+    if (f.Text1()->toPlainText()
+        != QString(ExplanationText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
         return QStringLiteral("explanation changed");
 
     const int rows = f.List1(1)->count();
@@ -255,18 +257,19 @@ QString Disagreement(const WindowFixture &f, const QString &outputBefore,
 
 } // namespace
 
-class MonkeyTest : public QObject {
+class MonkeyTest : public QObject
+{
     Q_OBJECT
 
 private slots:
     void randomLearner()
     {
         const quint32 seed = qEnvironmentVariableIsSet("BIFID_MONKEY_SEED")
-            ? quint32(qEnvironmentVariableIntValue("BIFID_MONKEY_SEED"))
-            : QRandomGenerator::system()->generate();
+                ? quint32(qEnvironmentVariableIntValue("BIFID_MONKEY_SEED"))
+                : QRandomGenerator::system()->generate();
         const int events = qEnvironmentVariableIsSet("BIFID_MONKEY_EVENTS")
-            ? qEnvironmentVariableIntValue("BIFID_MONKEY_EVENTS")
-            : 20000;
+                ? qEnvironmentVariableIntValue("BIFID_MONKEY_EVENTS")
+                : 20000;
         qInfo("monkey seed %u, %d events (replay with BIFID_MONKEY_SEED=%u)", seed, events, seed);
 
         WindowFixture f;
@@ -284,9 +287,9 @@ private slots:
             const QString problem = Disagreement(f, outputBefore, squareBefore, !steps.isEmpty());
             if (!problem.isEmpty()) {
                 QFAIL(qPrintable(QStringLiteral("seed %1, event %2: %3\nlast actions:\n  %4")
-                                     .arg(seed)
-                                     .arg(event)
-                                     .arg(problem, recent.join(QStringLiteral("\n  ")))));
+                                         .arg(seed)
+                                         .arg(event)
+                                         .arg(problem, recent.join(QStringLiteral("\n  ")))));
             }
         }
     }

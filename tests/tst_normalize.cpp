@@ -5,7 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class NormalizeTest : public QObject {
+class NormalizeTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -37,7 +38,8 @@ private slots:
         QTest::newRow("dotless i upper-cases to I") << u"\u0131"_qs << "I";
         QTest::newRow("fullwidth letters dropped") << u"\uff21\uff42"_qs << "";
         QTest::newRow("lone surrogates dropped")
-            << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00) << "AB";
+                << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00)
+                << "AB";
         QTest::newRow("NUL and controls dropped") << QString::fromUtf16(u"a\0b\x7f", 4) << "AB";
         QTest::newRow("characters next to the letters") << "@[`{"
                                                         << "";

@@ -31,7 +31,8 @@ bool IsPermutationOfTheAlphabet(const PolybiusSquare &square)
 
 } // namespace
 
-class SquareTest : public QObject {
+class SquareTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -113,10 +114,10 @@ private slots:
         QTest::addColumn<QList<double>>("values");
         QTest::addColumn<QString>("letters");
         QTest::newRow("always 0 gives alphabetical order")
-            << QList<double> { 0.0 } << "ABCDEFGHIKLMNOPQRSTUVWXYZ";
+                << QList<double> { 0.0 } << "ABCDEFGHIKLMNOPQRSTUVWXYZ";
         // 0.999 x 100 rounds to 100: 100 mod 25 = 0 takes A, then 100 mod 24 = 4 takes F.
         QTest::newRow("always 0.999 rounds up to 100")
-            << QList<double> { 0.999 } << "AFLQVBIRYHTEUMDCKSOXGNWPZ";
+                << QList<double> { 0.999 } << "AFLQVBIRYHTEUMDCKSOXGNWPZ";
     }
 
     void fixedGenerators()
@@ -176,8 +177,8 @@ private slots:
         QSet<QString> squares;
         for (int run = 0; run < 2000; ++run) {
             model.GenerateSquare();
-            QVERIFY2(
-                IsPermutationOfTheAlphabet(model.Square()), qPrintable(Letters(model.Square())));
+            QVERIFY2(IsPermutationOfTheAlphabet(model.Square()),
+                     qPrintable(Letters(model.Square())));
             QVERIFY(model.LetterPool().isEmpty());
             squares.insert(Letters(model.Square()));
         }

@@ -4,7 +4,8 @@
 #include <QAccessible>
 #include <QApplication>
 
-class WindowBehaviourTest : public QObject {
+class WindowBehaviourTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -98,8 +99,8 @@ private slots:
             f.ClickRow(3, 1, Qt::ControlModifier);
             break;
         case 1:
-            QTest::mouseClick(
-                list->viewport(), Qt::LeftButton, {}, QPoint(10, list->viewport()->height() - 3));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(10, list->viewport()->height() - 3));
             break;
         case 2:
             list->setFocus();
@@ -158,7 +159,7 @@ private slots:
         QAccessibleActionInterface *actions = cell->actionInterface();
         QVERIFY(actions);
         QVERIFY2(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()),
-            qPrintable(actions->actionNames().join(u',')));
+                 qPrintable(actions->actionNames().join(u',')));
         actions->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(f.SelectedRows(), QList<int>(4, 3));
         // Toggling it off again would unpick one list alone; the step stays picked everywhere.

@@ -46,14 +46,15 @@ const QString Forty = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN")
 
 } // namespace
 
-class WindowInputTest : public QObject {
+class WindowInputTest : public QObject
+{
     Q_OBJECT
 
 private slots:
     void inputLimit_data()
     {
         QTest::addColumn<int>(
-            "how"); // 0 typed, 1 pasted, 2 input method, 3 dropped, 4 screen reader
+                "how"); // 0 typed, 1 pasted, 2 input method, 3 dropped, 4 screen reader
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("added");
         QTest::addColumn<QString>("expected");
@@ -61,23 +62,23 @@ private slots:
         const QString cyrillic = QStringLiteral("Жабата скача в езерото и плува бавно!!");
         for (int how = 0; how < 5; ++how) {
             static const char *const ways[] = { "typed", "pasted", "input method", "dropped",
-                "screen reader" };
+                                                "screen reader" };
             const char *way = ways[how];
             QTest::addRow("%s: 41st character refused", way) << how << Forty << "z" << Forty;
             QTest::addRow("%s: emoji counts as one character", way)
-                << how << Forty.left(39) << emoji + emoji << Forty.left(39) + emoji;
+                    << how << Forty.left(39) << emoji + emoji << Forty.left(39) + emoji;
             QTest::addRow("%s: Cyrillic", way)
-                << how << QString() << cyrillic + cyrillic << (cyrillic + cyrillic).left(40);
+                    << how << QString() << cyrillic + cyrillic << (cyrillic + cyrillic).left(40);
         }
         QTest::newRow("pasted: long text keeps its first 40")
-            << 1 << QString() << Forty + QStringLiteral("OPQRSTUVWXYZ") << Forty;
+                << 1 << QString() << Forty + QStringLiteral("OPQRSTUVWXYZ") << Forty;
         QTest::newRow("pasted: huge text")
-            << 1 << QString() << QString(100000, u'ж') << QString(40, u'ж');
+                << 1 << QString() << QString(100000, u'ж') << QString(40, u'ж');
         QTest::newRow("pasted: emoji over the edge is not halved")
-            << 1 << Forty.left(39) << QStringLiteral("x") + emoji
-            << Forty.left(39) + QStringLiteral("x");
+                << 1 << Forty.left(39) << QStringLiteral("x") + emoji
+                << Forty.left(39) + QStringLiteral("x");
         QTest::newRow("screen reader: over the limit keeps the first 40")
-            << 4 << QString() << emoji.repeated(45) << emoji.repeated(40);
+                << 4 << QString() << emoji.repeated(45) << emoji.repeated(40);
     }
 
     void inputLimit()
@@ -129,7 +130,7 @@ private slots:
     {
         WindowFixture f;
         QAccessibleEditableTextInterface *editable =
-            QAccessible::queryAccessibleInterface(f.Text2(0))->editableTextInterface();
+                QAccessible::queryAccessibleInterface(f.Text2(0))->editableTextInterface();
         QVERIFY(editable);
         editable->insertText(0, QStringLiteral("Rodina"));
         QCOMPARE(f.Model().Text2(CipherModel::InputText), QStringLiteral("Rodina"));

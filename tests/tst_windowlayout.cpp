@@ -24,7 +24,8 @@ QColor PixelAt(QWidget *widget, QPoint point)
 
 } // namespace
 
-class WindowLayoutTest : public QObject {
+class WindowLayoutTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -33,8 +34,8 @@ private slots:
         WindowFixture f;
         QCOMPARE(f.window.size(), QSize(504, 424));
         QCOMPARE(f.window.minimumSize(), f.window.maximumSize()); // the user cannot resize it
-        QCOMPARE(
-            f.window.windowTitle(), QStringLiteral("www.example.org Информатика - криптиране"));
+        QCOMPARE(f.window.windowTitle(),
+                 QStringLiteral("www.example.org Информатика - криптиране"));
         QVERIFY(f.window.windowIcon().availableSizes().contains(QSize(32, 32)));
         const qreal scale = f.window.windowHandle()->devicePixelRatio();
         QCOMPARE(f.window.grab().size(), QSize(504, 424) * scale);
@@ -49,9 +50,9 @@ private slots:
         QCOMPARE(font.pointSize(), 12);
         QCOMPARE(font.weight(), QFont::Normal);
         const QFontInfo resolved(font);
-        QVERIFY2(
-            resolved.family() == u"Times New Roman" || resolved.family() == u"Liberation Serif",
-            qPrintable(resolved.family()));
+        QVERIFY2(resolved.family() == u"Times New Roman"
+                         || resolved.family() == u"Liberation Serif",
+                 qPrintable(resolved.family()));
         QCOMPARE(resolved.pixelSize(), 16); // 12 pt at 96 dpi
         QVERIFY(QFontMetrics(font).inFont(QChar(u'Ж')));
         // One font for the whole window: no control sets its own.
@@ -69,11 +70,11 @@ private slots:
         QTest::newRow("title line") << "Label1(0)" << QRect(88, 0, 313, 25)
                                     << "Информатика - двуделен шифър, cipher Bifid" << orange;
         QTest::newRow("input caption")
-            << "Label1(1)" << QRect(8, 32, 153, 25) << "текст за криптиране:" << orange;
+                << "Label1(1)" << QRect(8, 32, 153, 25) << "текст за криптиране:" << orange;
         QTest::newRow("input box") << "Text2(0)" << QRect(160, 32, 337, 27) << ""
                                    << "";
         QTest::newRow("output caption")
-            << "Label1(2)" << QRect(8, 64, 153, 25) << "криптиран текст:" << magenta;
+                << "Label1(2)" << QRect(8, 64, 153, 25) << "криптиран текст:" << magenta;
         QTest::newRow("output box") << "Text2(1)" << QRect(160, 64, 337, 27) << ""
                                     << "";
         QTest::newRow("frame") << "Frame1" << QRect(8, 96, 161, 177) << "Polybius квадрат"
@@ -81,11 +82,11 @@ private slots:
         for (int k = 0; k < 5; ++k) {
             const QString number = QString::number(k + 1);
             QTest::addRow("column number %d", k + 1)
-                << QStringLiteral("Label2(%1)").arg(k) << QRect(32 + 24 * k, 24, 20, 20) << number
-                << blue;
+                    << QStringLiteral("Label2(%1)").arg(k) << QRect(32 + 24 * k, 24, 20, 20)
+                    << number << blue;
             QTest::addRow("row number %d", k + 1)
-                << QStringLiteral("Label2(%1)").arg(5 + k) << QRect(8, 48 + 24 * k, 20, 20)
-                << number << blue;
+                    << QStringLiteral("Label2(%1)").arg(5 + k) << QRect(8, 48 + 24 * k, 20, 20)
+                    << number << blue;
         }
         QTest::newRow("first cell") << "Label3(0)" << QRect(32, 48, 20, 20) << "E"
                                     << "#ff8000";
@@ -96,9 +97,9 @@ private slots:
         QTest::newRow("letter header") << "Label4(0)" << QRect(176, 104, 49, 25) << "Буква" << blue;
         QTest::newRow("code header") << "Label4(1)" << QRect(232, 104, 49, 25) << "Номер" << blue;
         QTest::newRow("pair header")
-            << "Label4(2)" << QRect(288, 104, 49, 25) << "Шифър" << magenta;
+                << "Label4(2)" << QRect(288, 104, 49, 25) << "Шифър" << magenta;
         QTest::newRow("cipher letter header")
-            << "Label4(4)" << QRect(344, 104, 49, 25) << "Буква" << magenta;
+                << "Label4(4)" << QRect(344, 104, 49, 25) << "Буква" << magenta;
         for (int index = 1; index <= 4; ++index) {
             QTest::addRow("step list %d", index) << QStringLiteral("List1(%1)").arg(index)
                                                  << QRect(120 + 56 * index, 128, 49, 137) << ""
@@ -123,8 +124,8 @@ private slots:
         QVERIFY(widget->isVisible());
         QCOMPARE(widget->geometry(), geometry);
         const bool inFrame = name.startsWith(u"Label2") || name.startsWith(u"Label3");
-        QCOMPARE(
-            widget->parentWidget()->objectName(), inFrame ? QStringLiteral("Frame1") : QString());
+        QCOMPARE(widget->parentWidget()->objectName(),
+                 inFrame ? QStringLiteral("Frame1") : QString());
 
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             QCOMPARE(label->text(), text);
@@ -132,8 +133,8 @@ private slots:
             QCOMPARE(label->frameShape(), QFrame::NoFrame);
             QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), text);
             // Nothing the label shows is cut off, at any scale.
-            QEXPECT_FAIL(
-                "pair header", "at 12 pt the word is 51 px wide, its header 49 px", Continue);
+            QEXPECT_FAIL("pair header", "at 12 pt the word is 51 px wide, its header 49 px",
+                         Continue);
             QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->width());
         } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
             QCOMPARE(button->text(), text);
@@ -162,11 +163,10 @@ private slots:
         WindowFixture f;
         QVERIFY(!f.window.findChild<QWidget *>(QStringLiteral("Label4(3)")));
         QVERIFY(!f.window.findChild<QWidget *>(QStringLiteral("List1(0)")));
-        QCOMPARE(
-            f.window
-                .findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label3\\(\\d+\\)$")))
-                .size(),
-            25);
+        QCOMPARE(f.window.findChildren<QLabel *>(
+                                 QRegularExpression(QStringLiteral("^Label3\\(\\d+\\)$")))
+                         .size(),
+                 25);
     }
 
     void startsFresh()
@@ -193,14 +193,14 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("\r\n")), 12);
         QCOMPARE(text.count(u'\n'), 12);
         QVERIFY(text.endsWith(
-            QStringLiteral("Playfear, Weviner, шифър на руските нихилисти и др.\r\n")));
+                QStringLiteral("Playfear, Weviner, шифър на руските нихилисти и др.\r\n")));
         QVERIFY(text.contains(QStringLiteral("R-35; O-25; D-33;;I-23;N-32;A-53.")));
         QVERIFY(text.startsWith(
-            QStringLiteral("Квадратът на Полибий (Polybius square) е криптографски")));
+                QStringLiteral("Квадратът на Полибий (Polybius square) е криптографски")));
 
         QPlainTextEdit *box = f.Text1();
         QCOMPARE(box->toPlainText(),
-            QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                 QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(box->document()->blockCount(), 13); // the last line break opens an empty block
         QVERIFY(box->isReadOnly());
         QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -213,8 +213,9 @@ private slots:
         WindowFixture f;
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         QCOMPARE(QApplication::focusWidget(), f.Text1());
-        const QStringList expected { "Text2(0)", "Command1(0)", "Command1(1)", "List1(1)",
-            "List1(2)", "Text2(1)", "List1(3)", "List1(4)", "Text1(0)" };
+        const QStringList expected { "Text2(0)", "Command1(0)", "Command1(1)",
+                                     "List1(1)", "List1(2)",    "Text2(1)",
+                                     "List1(3)", "List1(4)",    "Text1(0)" };
         QStringList visited;
         for (int step = 0; step < expected.size(); ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -228,18 +229,18 @@ private slots:
         WindowFixture f;
         QSet<QString> names;
         for (const char *name : { "Text2(0)", "Text2(1)", "List1(1)", "List1(2)", "List1(3)",
-                 "List1(4)", "Text1(0)", "Command1(0)", "Command1(1)" }) {
+                                  "List1(4)", "Text1(0)", "Command1(0)", "Command1(1)" }) {
             const QString accessible =
-                QAccessible::queryAccessibleInterface(f.Find<QWidget>(QLatin1StringView(name)))
-                    ->text(QAccessible::Name);
+                    QAccessible::queryAccessibleInterface(f.Find<QWidget>(QLatin1StringView(name)))
+                            ->text(QAccessible::Name);
             QVERIFY2(!accessible.isEmpty(), name);
             names.insert(accessible);
         }
         QCOMPARE(names.size(), 9); // every control can be told apart
         QCOMPARE(QAccessible::queryAccessibleInterface(f.Text2(0))->text(QAccessible::Name),
-            QStringLiteral("текст за криптиране"));
+                 QStringLiteral("текст за криптиране"));
         QCOMPARE(QAccessible::queryAccessibleInterface(f.Command1(0))->text(QAccessible::Name),
-            QStringLiteral("Криптирай"));
+                 QStringLiteral("Криптирай"));
         QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(f.Label3(11));
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("N"));
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("ред 3, колона 2"));

@@ -37,7 +37,8 @@ inline void TypeText(QWidget *widget, const QString &text)
     }
 }
 
-struct WindowFixture {
+struct WindowFixture
+{
     ScriptedRandomSource random { ScriptedRandomSource::ValuesForSquare(ExampleSquare) };
     CipherWindow window { random };
 
@@ -52,7 +53,8 @@ struct WindowFixture {
 
     const CipherModel &Model() const { return window.Model(); }
 
-    template <typename T> T *Find(const QString &name) const
+    template<typename T>
+    T *Find(const QString &name) const
     {
         T *widget = window.findChild<T *>(name);
         if (!widget)
@@ -115,6 +117,6 @@ struct WindowFixture {
     {
         QListWidget *list = List1(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-            list->visualItemRect(list->item(row)).center());
+                          list->visualItemRect(list->item(row)).center());
     }
 };

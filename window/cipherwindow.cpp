@@ -31,7 +31,7 @@ QString ArrayName(const char *array, int index)
 }
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
-    const QColor &background)
+                  const QColor &background)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -45,7 +45,7 @@ QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, con
 }
 
 QPushButton *MakeButton(QWidget *parent, int index, const QString &text, const QRect &geometry,
-    const QColor &background)
+                        const QColor &background)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(ArrayName("Command1", index));
@@ -54,10 +54,10 @@ QPushButton *MakeButton(QWidget *parent, int index, const QString &text, const Q
     // A palette alone does not colour a button under most styles; a style sheet does.
     const QString colour = background.name();
     button->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }"
-                       "QPushButton:focus { border: 2px solid #000000; }"
-                       "QPushButton:pressed { background-color: %2; }")
-            .arg(colour, background.darker(130).name()));
+            QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }"
+                           "QPushButton:focus { border: 2px solid #000000; }"
+                           "QPushButton:pressed { background-color: %2; }")
+                    .arg(colour, background.darker(130).name()));
     return button;
 }
 
@@ -101,12 +101,12 @@ QFont CipherWindow::WindowFont()
 void CipherWindow::BuildControls()
 {
     MakeLabel(this, ArrayName("Label1", 0),
-        QStringLiteral("Информатика - двуделен шифър, cipher Bifid"), { 88, 0, 313, 25 },
-        QColor(0xFF, 0xC0, 0x80));
+              QStringLiteral("Информатика - двуделен шифър, cipher Bifid"), { 88, 0, 313, 25 },
+              QColor(0xFF, 0xC0, 0x80));
     MakeLabel(this, ArrayName("Label1", 1), QStringLiteral("текст за криптиране:"),
-        { 8, 32, 153, 25 }, QColor(0xFF, 0xC0, 0x80));
+              { 8, 32, 153, 25 }, QColor(0xFF, 0xC0, 0x80));
     MakeLabel(this, ArrayName("Label1", 2), QStringLiteral("криптиран текст:"), { 8, 64, 153, 25 },
-        QColor(0xFF, 0x00, 0xFF));
+              QColor(0xFF, 0x00, 0xFF));
 
     m_text2[0] = new QLineEdit(this);
     m_text2[0]->setValidator(new InputLimitValidator(CipherModel::MaxInputLength, m_text2[0]));
@@ -127,37 +127,38 @@ void CipherWindow::BuildControls()
     for (int k = 0; k < PolybiusSquare::Side; ++k) {
         const QString number = QString::number(k + 1);
         MakeLabel(frame, ArrayName("Label2", k), number, { 32 + 24 * k, 24, 20, 20 }, numberColour);
-        MakeLabel(
-            frame, ArrayName("Label2", 5 + k), number, { 8, 48 + 24 * k, 20, 20 }, numberColour);
+        MakeLabel(frame, ArrayName("Label2", 5 + k), number, { 8, 48 + 24 * k, 20, 20 },
+                  numberColour);
     }
     for (int i = 0; i < PolybiusSquare::CellCount; ++i) {
         const int row = PolybiusSquare::RowOf(i);
         const int column = PolybiusSquare::ColumnOf(i);
-        m_label3[i] = MakeLabel(frame, ArrayName("Label3", i), QString(),
-            { 32 + 24 * column, 48 + 24 * row, 20, 20 }, QColor(0xFF, 0x80, 0x00));
+        m_label3[i] =
+                MakeLabel(frame, ArrayName("Label3", i), QString(),
+                          { 32 + 24 * column, 48 + 24 * row, 20, 20 }, QColor(0xFF, 0x80, 0x00));
         m_label3[i]->setAccessibleDescription(
-            QStringLiteral("ред %1, колона %2").arg(row + 1).arg(column + 1));
+                QStringLiteral("ред %1, колона %2").arg(row + 1).arg(column + 1));
     }
 
     const QColor plainHeader(0x80, 0x80, 0xFF);
     const QColor cipherHeader(0xFF, 0x00, 0xFF);
-    MakeLabel(
-        this, ArrayName("Label4", 0), QStringLiteral("Буква"), { 176, 104, 49, 25 }, plainHeader);
-    MakeLabel(
-        this, ArrayName("Label4", 1), QStringLiteral("Номер"), { 232, 104, 49, 25 }, plainHeader);
-    MakeLabel(
-        this, ArrayName("Label4", 2), QStringLiteral("Шифър"), { 288, 104, 49, 25 }, cipherHeader);
-    MakeLabel(
-        this, ArrayName("Label4", 4), QStringLiteral("Буква"), { 344, 104, 49, 25 }, cipherHeader);
+    MakeLabel(this, ArrayName("Label4", 0), QStringLiteral("Буква"), { 176, 104, 49, 25 },
+              plainHeader);
+    MakeLabel(this, ArrayName("Label4", 1), QStringLiteral("Номер"), { 232, 104, 49, 25 },
+              plainHeader);
+    MakeLabel(this, ArrayName("Label4", 2), QStringLiteral("Шифър"), { 288, 104, 49, 25 },
+              cipherHeader);
+    MakeLabel(this, ArrayName("Label4", 4), QStringLiteral("Буква"), { 344, 104, 49, 25 },
+              cipherHeader);
     m_list1[1] = MakeStepList(this, 1, QStringLiteral("Буква на текста"), 176);
     m_list1[2] = MakeStepList(this, 2, QStringLiteral("Номер"), 232);
     m_list1[3] = MakeStepList(this, 3, QStringLiteral("Шифър"), 288);
     m_list1[4] = MakeStepList(this, 4, QStringLiteral("Буква на шифъра"), 344);
 
-    m_command1[0] = MakeButton(
-        this, 0, QStringLiteral("Криптирай"), { 408, 120, 89, 33 }, QColor(0x00, 0xFF, 0x00));
-    m_command1[1] = MakeButton(
-        this, 1, QStringLiteral("Чисти"), { 408, 232, 89, 33 }, QColor(0xFF, 0x00, 0x00));
+    m_command1[0] = MakeButton(this, 0, QStringLiteral("Криптирай"), { 408, 120, 89, 33 },
+                               QColor(0x00, 0xFF, 0x00));
+    m_command1[1] = MakeButton(this, 1, QStringLiteral("Чисти"), { 408, 232, 89, 33 },
+                               QColor(0xFF, 0x00, 0x00));
 
     m_text1 = new QPlainTextEdit(this);
     m_text1->setObjectName(ArrayName("Text1", 0));
@@ -173,8 +174,9 @@ void CipherWindow::BuildControls()
 
 void CipherWindow::SetTabOrder()
 {
-    const std::array<QWidget *, 9> order { m_text1, m_text2[0], m_command1[0], m_command1[1],
-        m_list1[1], m_list1[2], m_text2[1], m_list1[3], m_list1[4] };
+    const std::array<QWidget *, 9> order { m_text1,       m_text2[0], m_command1[0],
+                                           m_command1[1], m_list1[1], m_list1[2],
+                                           m_text2[1],    m_list1[3], m_list1[4] };
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -195,14 +197,14 @@ void CipherWindow::ConnectControls()
     // Read-only stops the keyboard, not an input method or a screen reader's edit requests: a
     // change that did not come from the state is undone at once.
     connect(m_text2[1], &QLineEdit::textChanged, this,
-        [this] { MirrorText2(CipherModel::OutputText); });
+            [this] { MirrorText2(CipherModel::OutputText); });
     connect(m_text1, &QPlainTextEdit::textChanged, this, &CipherWindow::RestoreExplanation);
     for (int index = 0; index < 2; ++index)
         connect(m_command1[index], &QPushButton::clicked, this,
-            [this, index] { OnCommandClick(index); });
+                [this, index] { OnCommandClick(index); });
     for (int index = CipherModel::FirstStepList; index <= CipherModel::LastStepList; ++index) {
         connect(m_list1[index], &QListWidget::itemSelectionChanged, this,
-            [this, index] { OnStepListClick(index); });
+                [this, index] { OnStepListClick(index); });
     }
 }
 
@@ -287,7 +289,7 @@ void CipherWindow::RestoreExplanation()
 {
     // As for the output box: nothing but the program may change this text.
     static const QString shown =
-        QString(ExplanationText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            QString(ExplanationText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (m_text1->toPlainText() != shown) {
         const QSignalBlocker blocker(m_text1);
         m_text1->setPlainText(ExplanationText());

@@ -15,7 +15,8 @@ class QPlainTextEdit;
 class QPushButton;
 class RandomSource;
 
-class CipherWindow : public QWidget {
+class CipherWindow : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -26,8 +26,7 @@ qsizetype LengthOfCharacterBefore(QStringView text, qsizetype end)
 
 InputLimitValidator::InputLimitValidator(int maxCharacters, QObject *parent)
     : QValidator(parent), m_maxCharacters(maxCharacters)
-{
-}
+{ }
 
 QValidator::State InputLimitValidator::validate(QString &text, int &cursor) const
 {
@@ -35,8 +34,8 @@ QValidator::State InputLimitValidator::validate(QString &text, int &cursor) cons
     // behind are no characters, so they go.
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
         const bool paired =
-            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ||
-            (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
+                (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                || (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
         if (text[i].isSurrogate() && !paired) {
             text.remove(i, 1);
             if (cursor > i)

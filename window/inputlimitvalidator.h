@@ -5,7 +5,8 @@
 
 #include <QValidator>
 
-class InputLimitValidator final : public QValidator {
+class InputLimitValidator final : public QValidator
+{
     Q_OBJECT
 
 public:

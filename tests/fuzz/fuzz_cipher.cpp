@@ -22,7 +22,8 @@ namespace {
         }                                                                                          \
     } while (false)
 
-class BytesRandomSource final : public RandomSource {
+class BytesRandomSource final : public RandomSource
+{
 public:
     explicit BytesRandomSource(std::vector<double> values) : m_values(std::move(values))
     {
@@ -95,8 +96,8 @@ void CheckSteps(const CipherModel &model)
     for (int row = 0; row < n; ++row) {
         for (const int index : { 2, 3 }) {
             const QString &number = model.List1(index).Entry(row);
-            CHECK(number.size() == 2 && number[0] >= u'1' && number[0] <= u'5' &&
-                number[1] >= u'1' && number[1] <= u'5');
+            CHECK(number.size() == 2 && number[0] >= u'1' && number[0] <= u'5' && number[1] >= u'1'
+                  && number[1] <= u'5');
         }
     }
     CheckNormalised(cipherText, n);
@@ -167,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CHECK(model.Text2(CipherModel::InputText).isEmpty());
     CHECK(model.Text2(CipherModel::OutputText).isEmpty());
     for (int index = CipherModel::FirstStepList; index <= CipherModel::LastStepList; ++index)
-        CHECK(
-            model.List1(index).Count() == 0 && model.List1(index).SelectedRow() == StepList::NoRow);
+        CHECK(model.List1(index).Count() == 0
+              && model.List1(index).SelectedRow() == StepList::NoRow);
     return 0;
 }

@@ -6,7 +6,8 @@
 #include <QList>
 #include <QString>
 
-class ScriptedRandomSource final : public RandomSource {
+class ScriptedRandomSource final : public RandomSource
+{
 public:
     explicit ScriptedRandomSource(QList<double> values = { 0.0 });
 
