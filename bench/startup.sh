@@ -11,7 +11,7 @@ runs=${2:-40}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-probe=$build/bench/windowprobe
+probe=$build/tests/support/windowprobe
 "$probe" --settle 100 "$build/bench/barewindow" >/dev/null # warm the caches once for both
 "$probe" --settle 100 "$build/app/bifid" >/dev/null
 for ((run = 0; run < runs; run++)); do
