@@ -1,38 +1,43 @@
 #!/usr/bin/env bash
-# Start-up side by side: the program and a bare Qt window of the same size, font and title are
-# launched in turn on one private Xvfb display; for each, the median time from launch to its window
-# being mapped and the median peak resident memory. A third line shows the bare window with one
-# empty text box: the cost of the first text, which loads the font database.
-# Usage: bench/startup.sh BUILD-DIR [RUNS]     (RUNS defaults to 40)
+# Start-up side by side with its floor, on one private Xvfb display: the program, a Qt window of
+# the same size, font and title with one label (the floor), the same window empty, and with one
+# empty text box, launched in turn. For each, the medians of the time from launch to its window
+# being mapped, to its first complete frame (the last part of the window painted within the
+# settle time after the map, by X DAMAGE), and of its peak resident memory.
+# Usage: bench/startup.sh BUILD-DIR [RUNS] [PROGRAM]
+#   RUNS defaults to 40; PROGRAM (default: the build's bifid) is the one measured against the floor.
 set -euo pipefail
 build=$(realpath "$1")
 runs=${2:-40}
+program=$(realpath "${3:-$build/app/bifid}")
 [[ -n ${BIFID_XVFB:-} ]] || exec "$(dirname "$0")/../scripts/with-xvfb.sh" "$0" "$@"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-probe=$build/tests/support/windowprobe
-"$probe" --settle 100 "$build/bench/barewindow" >/dev/null # warm the caches once for both
-"$probe" --settle 100 "$build/app/bifid" >/dev/null
+watch=$build/bench/firstframe
+bare=$build/bench/barewindow
+rows=(floor bare textbox bifid)
+declare -A command=([floor]="$bare --label" [bare]="$bare" [textbox]="$bare --text-box" [bifid]="$program")
+declare -A title=([floor]="one-label window (floor)" [bare]="empty window" [textbox]="one empty text box"
+    [bifid]="bifid")
+for row in "${rows[@]}"; do # warm the file caches once for all
+    # shellcheck disable=SC2086 # the command's words are split on purpose
+    "$watch" ${command[$row]} >/dev/null
+done
 for ((run = 0; run < runs; run++)); do
-    "$probe" --settle 300 "$build/bench/barewindow" >>"$work/bare"
-    "$probe" --settle 300 "$build/app/bifid" >>"$work/bifid"
-    "$probe" --settle 300 "$build/bench/barewindow" --text-box >>"$work/textbox"
+    for row in "${rows[@]}"; do
+        # shellcheck disable=SC2086
+        "$watch" ${command[$row]} >>"$work/$row"
+    done
 done
 
 median() { # median FILE FIELD
     sed -n "s/.*$2=\([0-9.]*\).*/\1/p" "$1" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-bare_ms=$(median "$work/bare" mapped_ms)
-bifid_ms=$(median "$work/bifid" mapped_ms)
-bare_kib=$(median "$work/bare" peak_rss_kib)
-bifid_kib=$(median "$work/bifid" peak_rss_kib)
-text_ms=$(median "$work/textbox" mapped_ms)
-text_kib=$(median "$work/textbox" peak_rss_kib)
-awk -v r="$runs" -v bm="$bare_ms" -v pm="$bifid_ms" -v bk="$bare_kib" -v pk="$bifid_kib" \
-    -v tm="$text_ms" -v tk="$text_kib" 'BEGIN {
-    printf "runs each: %d\n", r
-    printf "launch to mapped, median: bare window %.1f ms, bifid %.1f ms, ratio %.3f\n", bm, pm, pm / bm
-    printf "peak resident memory, median: bare window %.1f MiB, bifid %.1f MiB, difference %+.2f MiB\n", bk / 1024, pk / 1024, (pk - bk) / 1024
-    printf "bare window with one text box: %.1f ms (ratio %.3f), %.1f MiB (%+.2f MiB)\n", tm, tm / bm, tk / 1024, (tk - bk) / 1024
-}'
+echo "runs each: $runs; medians; ratios and differences against the floor"
+printf '%-26s %9s %6s %12s %6s %12s %11s\n' program mapped ratio "first frame" ratio "peak memory" "over floor"
+for row in "${rows[@]}"; do
+    echo "${title[$row]}|$(median "$work/$row" mapped_ms)|$(median "$work/$row" frame_ms)|$(median "$work/$row" peak_rss_kib)"
+done | awk -F'|' '
+    NR == 1 { fm = $2; ff = $3; fk = $4 }
+    { printf "%-26s %6.1f ms %6.3f %9.1f ms %6.3f %8.2f MiB %+7.2f MiB\n", $1, $2, $2 / fm, $3, $3 / ff, $4 / 1024, ($4 - fk) / 1024 }'

@@ -1,0 +1,41 @@
+// Starts a program on the current X display and reports, from outside the process, how long it
+// took until its window was mapped and until its first complete frame: the last part of the
+// window painted within the settle time after the map. Then its peak resident memory.
+// Usage: firstframe [--settle MS] PROGRAM [ARGS...]
+#include "xwatch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char *argv[])
+{
+    int settleMs = 300;
+    int first = 1;
+    if (first + 1 < argc && std::strcmp(argv[first], "--settle") == 0) {
+        settleMs = std::atoi(argv[first + 1]);
+        first += 2;
+    }
+    if (first >= argc) {
+        std::fprintf(stderr, "usage: firstframe [--settle MS] PROGRAM [ARGS...]\n");
+        return 2;
+    }
+
+    WindowWatch watch;
+    if (!watch.Ready() || !watch.Launch(&argv[first], std::chrono::seconds(20)))
+        return 2;
+    // The settle time ends before a text cursor's first blink (half a second after focus).
+    const WindowWatch::Damage frame =
+            watch.WaitForQuiet(std::chrono::milliseconds(settleMs),
+                               watch.Mapped() + std::chrono::milliseconds(settleMs));
+    const long peak = watch.PeakResidentKiB();
+    watch.Stop();
+    if (frame.reports == 0) {
+        std::fprintf(stderr, "firstframe: nothing was painted in the window\n");
+        return 1;
+    }
+    std::printf("mapped_ms=%.2f frame_ms=%.2f damage_reports=%d peak_rss_kib=%ld\n",
+                Milliseconds(watch.Mapped() - watch.Launched()),
+                Milliseconds(frame.last - watch.Launched()), frame.reports, peak);
+    return 0;
+}

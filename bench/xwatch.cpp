@@ -1,0 +1,151 @@
+#include "xwatch.h"
+
+#include <xcb/damage.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+WindowWatch::WindowWatch()
+{
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection)) {
+        std::fprintf(stderr, "cannot open the X display\n");
+        return;
+    }
+    const xcb_query_extension_reply_t *damage =
+            xcb_get_extension_data(m_connection, &xcb_damage_id);
+    if (!damage || !damage->present) {
+        std::fprintf(stderr, "the X server has no DAMAGE extension\n");
+        return;
+    }
+    m_damageEvent = damage->first_event;
+    // The extension answers nothing until its version has been asked.
+    std::free(xcb_damage_query_version_reply(
+            m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
+
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    m_ready = true;
+}
+
+WindowWatch::~WindowWatch()
+{
+    Stop();
+    xcb_disconnect(m_connection);
+}
+
+bool WindowWatch::Launch(char *argv[], Clock::duration timeout)
+{
+    m_launched = Clock::now();
+    if (posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+        std::perror("cannot start the program");
+        m_pid = 0;
+        return false;
+    }
+    const Clock::time_point deadline = m_launched + timeout;
+    Damage ignored;
+    Pump(&ignored, [&] { return m_window == XCB_WINDOW_NONE ? deadline : Clock::time_point(); });
+    if (m_window == XCB_WINDOW_NONE) {
+        std::fprintf(stderr, "no window was mapped in time\n");
+        return false;
+    }
+    return true;
+}
+
+WindowWatch::Damage WindowWatch::WaitForQuiet(Clock::duration quiet, Clock::time_point until)
+{
+    Damage damage;
+    damage.last = Clock::now();
+    Pump(&damage, [&] { return std::min(damage.last + quiet, until); });
+    return damage;
+}
+
+void WindowWatch::Pump(Damage *damage, const std::function<Clock::time_point()> &end)
+{
+    pollfd socket { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
+    for (;;) {
+        xcb_flush(m_connection);
+        // One reading of the clock for all that arrived together: the server sent it by then.
+        const Clock::time_point now = Clock::now();
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            Handle(event, now, damage);
+            std::free(event);
+        }
+        const Clock::time_point stop = end();
+        if (now >= stop || xcb_connection_has_error(m_connection))
+            return;
+        poll(&socket, 1, int(std::chrono::ceil<std::chrono::milliseconds>(stop - now).count()));
+    }
+}
+
+void WindowWatch::Handle(xcb_generic_event_t *event, Clock::time_point now, Damage *damage)
+{
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_CREATE_NOTIFY) {
+        const auto *create = reinterpret_cast<xcb_create_notify_event_t *>(event);
+        if (create->parent == m_root && !create->override_redirect) {
+            xcb_damage_create(m_connection, xcb_generate_id(m_connection), create->window,
+                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            m_watched.push_back(create->window);
+        }
+    } else if (type == XCB_MAP_NOTIFY && m_window == XCB_WINDOW_NONE) {
+        const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+        if (!map->override_redirect
+            && std::find(m_watched.begin(), m_watched.end(), map->window) != m_watched.end()) {
+            m_window = map->window;
+            m_mapped = now;
+        }
+    } else if (type == m_damageEvent + XCB_DAMAGE_NOTIFY && m_window != XCB_WINDOW_NONE) {
+        const auto *notify = reinterpret_cast<xcb_damage_notify_event_t *>(event);
+        if (notify->drawable == m_window) {
+            damage->last = now;
+            ++damage->reports;
+        }
+    }
+}
+
+bool WindowWatch::ToRoot(int x, int y, int &rootX, int &rootY) const
+{
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+            m_connection,
+            xcb_translate_coordinates(m_connection, m_window, m_root, std::int16_t(x),
+                                      std::int16_t(y)),
+            nullptr);
+    if (!reply)
+        return false;
+    rootX = reply->dst_x;
+    rootY = reply->dst_y;
+    std::free(reply);
+    return true;
+}
+
+long WindowWatch::PeakResidentKiB() const
+{
+    std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+void WindowWatch::Stop()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = 0;
+}

@@ -1,0 +1,74 @@
+// Watches a program's top-level window from outside the process, as the learner sees it: when the
+// X server maps it, and each time a part of it is painted (X DAMAGE). The benchmarks start the
+// program through it and drive it with XTEST.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <functional>
+#include <sys/types.h>
+#include <vector>
+
+class WindowWatch
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    WindowWatch();
+    ~WindowWatch();
+    WindowWatch(const WindowWatch &) = delete;
+    WindowWatch &operator=(const WindowWatch &) = delete;
+
+    // False, with the reason on stderr, when the display or one of its extensions is missing.
+    bool Ready() const { return m_ready; }
+
+    // Starts PROGRAM ARGS... (argv ends with a null pointer) and waits for its window to be mapped.
+    bool Launch(char *argv[], Clock::duration timeout);
+    Clock::time_point Launched() const { return m_launched; }
+    Clock::time_point Mapped() const { return m_mapped; }
+    pid_t Pid() const { return m_pid; }
+    xcb_window_t Window() const { return m_window; }
+    xcb_connection_t *Connection() const { return m_connection; }
+
+    struct Damage
+    {
+        Clock::time_point last; // of the last report seen; the start of the wait when none came
+        int reports = 0;
+    };
+    // Reads the window's damage reports until none has come for `quiet` or until `until`.
+    Damage WaitForQuiet(Clock::duration quiet, Clock::time_point until);
+
+    // The window's point (x, y) on the root window, for XTEST.
+    bool ToRoot(int x, int y, int &rootX, int &rootY) const;
+    xcb_window_t Root() const { return m_root; }
+
+    // Peak resident memory of the program so far (VmHWM), in KiB; -1 when it cannot be read.
+    long PeakResidentKiB() const;
+
+    // Ends the program (SIGTERM) and reaps it.
+    void Stop();
+
+private:
+    // Reads events as they come until the time that `end` gives (asked again after each read).
+    void Pump(Damage *damage, const std::function<Clock::time_point()> &end);
+    void Handle(xcb_generic_event_t *event, Clock::time_point now, Damage *damage);
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    std::uint8_t m_damageEvent = 0;
+    bool m_ready = false;
+    pid_t m_pid = 0;
+    Clock::time_point m_launched;
+    Clock::time_point m_mapped;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    // Every new top-level window has its damage watched before it can be mapped, so that none of
+    // the first frame's paint comes before the watch.
+    std::vector<xcb_window_t> m_watched;
+};
+
+// Milliseconds between two points of the watch's clock.
+inline double Milliseconds(WindowWatch::Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
