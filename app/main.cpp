@@ -3,6 +3,7 @@
 #include "clockrandomsource.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 int main(int, char *[])
 {
@@ -16,6 +17,9 @@ int main(int, char *[])
     // A text box lays out its text once in the application font before it takes the window's;
     // with the two alike, no second font is looked up and opened at start.
     QApplication::setFont(CipherWindow::WindowFont());
+    // The raster engine splits large fills across the global pool, starting a thread per core at
+    // the first paint; this window's fills are small, and one helper thread is enough.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     ClockRandomSource random;
     CipherWindow window(random);

@@ -4,22 +4,30 @@
 # empty text box, launched in turn. For each, the medians of the time from launch to its window
 # being mapped, to its first complete frame (the last part of the window painted within the
 # settle time after the map, by X DAMAGE), and of its peak resident memory.
-# Usage: bench/startup.sh BUILD-DIR [RUNS] [PROGRAM]
-#   RUNS defaults to 40; PROGRAM (default: the build's bifid) is the one measured against the floor.
+# Usage: bench/startup.sh BUILD-DIR [RUNS] [PROGRAM...]
+#   RUNS defaults to 40; each PROGRAM (default: the build's bifid) is measured against the floor,
+#   all in the same rounds, so that builds can be set side by side.
 set -euo pipefail
+[[ -n ${BIFID_XVFB:-} ]] || exec "$(dirname "$0")/../scripts/with-xvfb.sh" "$0" "$@"
 build=$(realpath "$1")
 runs=${2:-40}
-program=$(realpath "${3:-$build/app/bifid}")
-[[ -n ${BIFID_XVFB:-} ]] || exec "$(dirname "$0")/../scripts/with-xvfb.sh" "$0" "$@"
+shift $(($# < 2 ? $# : 2))
+programs=("$@")
+[[ ${#programs[@]} -gt 0 ]] || programs=("$build/app/bifid")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 watch=$build/bench/firstframe
 bare=$build/bench/barewindow
-rows=(floor bare textbox bifid)
-declare -A command=([floor]="$bare --label" [bare]="$bare" [textbox]="$bare --text-box" [bifid]="$program")
-declare -A title=([floor]="one-label window (floor)" [bare]="empty window" [textbox]="one empty text box"
-    [bifid]="bifid")
+rows=(floor bare textbox)
+declare -A command=([floor]="$bare --label" [bare]="$bare" [textbox]="$bare --text-box")
+declare -A title=([floor]="one-label window (floor)" [bare]="empty window" [textbox]="one empty text box")
+for program in "${programs[@]}"; do
+    row=program${#rows[@]}
+    rows+=("$row")
+    command[$row]=$(realpath "$program")
+    title[$row]=$(basename "$program")
+done
 for row in "${rows[@]}"; do # warm the file caches once for all
     # shellcheck disable=SC2086 # the command's words are split on purpose
     "$watch" ${command[$row]} >/dev/null

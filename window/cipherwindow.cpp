@@ -68,6 +68,8 @@ QListWidget *MakeStepList(QWidget *parent, int index, const QString &accessibleN
     list->setGeometry(left, 128, 49, 137);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false);
+    // Every row is one line in the one font: laid out once, not row by row at each refill.
+    list->setUniformItemSizes(true);
     list->setAccessibleName(accessibleName);
     return list;
 }
