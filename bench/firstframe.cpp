@@ -25,9 +25,9 @@ int main(int argc, char *argv[])
     if (!watch.Ready() || !watch.Launch(&argv[first], std::chrono::seconds(20)))
         return 2;
     // The settle time ends before a text cursor's first blink (half a second after focus).
-    const WindowWatch::Damage frame =
-            watch.WaitForQuiet(std::chrono::milliseconds(settleMs),
-                               watch.Mapped() + std::chrono::milliseconds(settleMs));
+    const auto settle = std::chrono::milliseconds(settleMs);
+    const WindowWatch::Damage frame = watch.WaitForQuiet(settle, watch.Mapped() + settle,
+                                                         watch.Mapped() + std::chrono::seconds(20));
     const long peak = watch.PeakResidentKiB();
     watch.Stop();
     if (frame.reports == 0) {

@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
     WindowWatch watch;
     if (!watch.Ready() || !watch.Launch(&argv[first], 20s))
         return 2;
-    watch.WaitForQuiet(Quiet, watch.Mapped() + 5s);
+    watch.WaitForQuiet(Quiet, watch.Mapped() + 5s, watch.Mapped() + 20s);
     if (!MoveTo(watch, InputX, InputY))
         return 2;
     Fake(watch, XCB_BUTTON_PRESS, 1);
@@ -121,9 +121,9 @@ int main(int argc, char *argv[])
         // Apart by more than a double-click, so that each press is a click of its own.
         std::this_thread::sleep_until(released + 600ms);
         Fake(watch, XCB_BUTTON_PRESS, 1);
-        watch.WaitForQuiet(Quiet, WindowWatch::Clock::now() + 2s);
+        watch.WaitForQuiet(Quiet, WindowWatch::Clock::now() + 2s, WindowWatch::Clock::now() + 20s);
         released = Fake(watch, XCB_BUTTON_RELEASE, 1);
-        const WindowWatch::Damage damage = watch.WaitForQuiet(Quiet, released + 5s);
+        const WindowWatch::Damage damage = watch.WaitForQuiet(Quiet, released + 5s, released + 20s);
         if (damage.reports == 0) {
             std::fprintf(stderr, "presslatency: press %d painted nothing\n", press);
             return 1;

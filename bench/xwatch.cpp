@@ -64,11 +64,15 @@ bool WindowWatch::Launch(char *argv[], Clock::duration timeout)
     return true;
 }
 
-WindowWatch::Damage WindowWatch::WaitForQuiet(Clock::duration quiet, Clock::time_point until)
+WindowWatch::Damage WindowWatch::WaitForQuiet(Clock::duration quiet, Clock::time_point until,
+                                              Clock::time_point firstBy)
 {
     Damage damage;
     damage.last = Clock::now();
-    Pump(&damage, [&] { return std::min(damage.last + quiet, until); });
+    Pump(&damage, [&] {
+        return damage.reports == 0 && firstBy > until ? firstBy
+                                                      : std::min(damage.last + quiet, until);
+    });
     return damage;
 }
 

@@ -36,8 +36,11 @@ public:
         Clock::time_point last; // of the last report seen; the start of the wait when none came
         int reports = 0;
     };
-    // Reads the window's damage reports until none has come for `quiet` or until `until`.
-    Damage WaitForQuiet(Clock::duration quiet, Clock::time_point until);
+    // Reads the window's damage reports until none has come for `quiet` or until `until`. With
+    // `firstBy` later than `until`, a slow first report (a sanitizer build, a busy machine) is
+    // waited for until then.
+    Damage WaitForQuiet(Clock::duration quiet, Clock::time_point until,
+                        Clock::time_point firstBy = {});
 
     // The window's point (x, y) on the root window, for XTEST.
     bool ToRoot(int x, int y, int &rootX, int &rootY) const;
