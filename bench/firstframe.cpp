@@ -1,6 +1,7 @@
 // Starts a program on the current X display and reports, from outside the process, how long it
 // took until its window was mapped and until its first complete frame: the last part of the
-// window painted within the settle time after the map. Then its peak resident memory.
+// window painted within the settle time after the map. Then its peak resident memory and the
+// processor time it has used by then.
 // Usage: firstframe [--settle MS] PROGRAM [ARGS...]
 #include "xwatch.h"
 
@@ -29,13 +30,14 @@ int main(int argc, char *argv[])
     const WindowWatch::Damage frame = watch.WaitForQuiet(settle, watch.Mapped() + settle,
                                                          watch.Mapped() + std::chrono::seconds(20));
     const long peak = watch.PeakResidentKiB();
+    const double processor = watch.ProcessorMilliseconds();
     watch.Stop();
     if (frame.reports == 0) {
         std::fprintf(stderr, "firstframe: nothing was painted in the window\n");
         return 1;
     }
-    std::printf("mapped_ms=%.2f frame_ms=%.2f damage_reports=%d peak_rss_kib=%ld\n",
+    std::printf("mapped_ms=%.2f frame_ms=%.2f damage_reports=%d peak_rss_kib=%ld cpu_ms=%.2f\n",
                 Milliseconds(watch.Mapped() - watch.Launched()),
-                Milliseconds(frame.last - watch.Launched()), frame.reports, peak);
+                Milliseconds(frame.last - watch.Launched()), frame.reports, peak, processor);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -18,8 +19,10 @@ extern char **environ;
 WindowWatch::WindowWatch()
 {
     m_connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(m_connection)) {
-        std::fprintf(stderr, "cannot open the X display\n");
+    if (const int error = xcb_connection_has_error(m_connection)) {
+        const char *display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "cannot open the X display %s (xcb error %d)\n",
+                     display ? display : "(unset)", error);
         return;
     }
     const xcb_query_extension_reply_t *damage =
@@ -143,6 +146,21 @@ long WindowWatch::PeakResidentKiB() const
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
+}
+
+double WindowWatch::ProcessorMilliseconds() const
+{
+    const std::filesystem::path tasks = "/proc/" + std::to_string(m_pid) + "/task";
+    std::error_code error;
+    double nanoseconds = 0;
+    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double running = 0;
+        if (!(schedstat >> running))
+            return -1;
+        nanoseconds += running;
+    }
+    return error ? -1 : nanoseconds / 1e6;
 }
 
 void WindowWatch::Stop()

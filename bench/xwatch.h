@@ -49,6 +49,10 @@ public:
     // Peak resident memory of the program so far (VmHWM), in KiB; -1 when it cannot be read.
     long PeakResidentKiB() const;
 
+    // Time the program's threads have run on a processor so far, in milliseconds (schedstat): less
+    // moved by a busy machine than the wall-clock times. -1 when it cannot be read.
+    double ProcessorMilliseconds() const;
+
     // Ends the program (SIGTERM) and reaps it.
     void Stop();
 
