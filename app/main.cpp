@@ -17,8 +17,8 @@ int main(int, char *[])
     // A text box lays out its text once in the application font before it takes the window's;
     // with the two alike, no second font is looked up and opened at start.
     QApplication::setFont(CipherWindow::WindowFont());
-    // The raster engine splits large fills across the global pool, starting a thread per core at
-    // the first paint; this window's fills are small, and one helper thread is enough.
+    // The raster engine splits large fills (the group box frame) across the global pool, which
+    // starts up to a thread per core at the first paint; one does for this window's few fills.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     ClockRandomSource random;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -39,6 +40,7 @@ WindowWatch::WindowWatch()
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    // A round trip, so that the server watches for new windows before the program starts.
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     m_ready = true;
 }
@@ -52,8 +54,8 @@ WindowWatch::~WindowWatch()
 bool WindowWatch::Launch(char *argv[], Clock::duration timeout)
 {
     m_launched = Clock::now();
-    if (posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
-        std::perror("cannot start the program");
+    if (const int error = posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv, environ)) {
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(error));
         m_pid = 0;
         return false;
     }
