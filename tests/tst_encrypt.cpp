@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A model whose first square is the one of the worked example.
@@ -67,7 +69,7 @@ private slots:
         QTest::newRow("digits and blanks only") << " 1 2 3 "
                                                 << ""
                                                 << "";
-        QTest::newRow("Cyrillic only") << u"Родина"_qs << ""
+        QTest::newRow("Cyrillic only") << u"Родина"_s << ""
                                        << "";
         // Worked out by hand over the example square: the longest text the box takes.
         QTest::newRow("forty letters") << "The quick brown fox jumps over the lazy dog twice"
