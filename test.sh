@@ -16,4 +16,5 @@ for preset in default asan fuzz; do
     cmake --build --preset "$preset" --parallel
     ctest --preset "$preset" --parallel "$(nproc)"
 done
+./tests/debian13.sh build/default
 echo "== all tests passed"

@@ -9,7 +9,7 @@ set -euo pipefail
 build=$(realpath "$1")
 source=$(cd "$(dirname "$0")/.." && pwd)
 suite=trixie
-say() { echo "== debian13: $*"; }
+say() { echo "== debian13 (${SECONDS} s): $*"; }
 die() { echo "debian13.sh: $*" >&2; exit 1; }
 [[ $(id -u) -eq 0 ]] || die "needs root, for debootstrap, chroot and mounts"
 
@@ -38,7 +38,7 @@ archive=$(awk -v s="$suite" '$3 == s { print $2; exit }' <<<"$sources")
 recipe="debootstrap --variant=minbase $suite
 $sources
 $(packages)"
-cache=$HOME/.cache/bifid
+cache=${HOME:-$(getent passwd "$(id -un)" | cut -d : -f 6)}/.cache/bifid
 mkdir -p "$cache"
 exec 9>"$cache/debian13.lock"
 flock 9 # one run at a time owns the chroot and its mounts
@@ -78,11 +78,11 @@ logged() { # logged WHAT COMMAND...: quiet unless it fails
     "${@:2}" >"$work/log" 2>&1 || { cat "$work/log" >&2; die "$1 failed"; }
 }
 
+# None is in use while the lock is held: a half-made chroot goes, and so does one that no run has
+# used for a day (another checkout's recipe may still use one made the same day).
+find "$cache" -maxdepth 1 -name 'debian13-*' ! -name "${root##*/}" \( -name '*.partial' -o -mtime +0 \) \
+    -exec rm -rf --one-file-system {} +
 if [[ ! -d $root ]]; then
-    # Older recipes' chroots go; none is in use, since the lock is held.
-    for old in "$cache"/debian13-*; do
-        if [[ -d $old ]]; then rm -rf --one-file-system "$old"; fi
-    done
     partial=$root.partial
     say "making a $suite chroot from $archive"
     logged debootstrap debootstrap --variant=minbase "$suite" "$partial" "$archive"
@@ -97,6 +97,7 @@ if [[ ! -d $root ]]; then
     mv "$partial" "$root"
 fi
 
+touch "$root"
 mount_system "$root"
 mkdir "$root/tmp/bifid-test"
 test=$root/tmp/bifid-test
