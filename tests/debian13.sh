@@ -78,8 +78,11 @@ logged() { # logged WHAT COMMAND...: quiet unless it fails
     "${@:2}" >"$work/log" 2>&1 || { cat "$work/log" >&2; die "$1 failed"; }
 }
 
-# None is in use while the lock is held: a half-made chroot goes, and so does one that no run has
-# used for a day (another checkout's recipe may still use one made the same day).
+# None is in use while the lock is held. A run that was killed leaves its mounts: they go first, so
+# that nothing below removes files through them. Then a half-made chroot goes, and so does one that
+# no run has used for a day (another checkout's recipe may still use one made the same day).
+awk -v under="$cache/debian13-" 'index($5, under) == 1 { print $5 }' /proc/self/mountinfo | sort -r |
+    while read -r leftover; do umount -l "$leftover"; done
 find "$cache" -maxdepth 1 -name 'debian13-*' ! -name "${root##*/}" \( -name '*.partial' -o -mtime +0 \) \
     -exec rm -rf --one-file-system {} +
 if [[ ! -d $root ]]; then
@@ -99,8 +102,11 @@ fi
 
 touch "$root"
 mount_system "$root"
-mkdir "$root/tmp/bifid-test"
 test=$root/tmp/bifid-test
+rm -rf --one-file-system "$test"
+mkdir "$test"
+# Installing the same version again would leave a killed run's copy in place.
+in_chroot "$root" dpkg --purge bifid >/dev/null
 
 say "installing this machine's .deb"
 logged cpack cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package"
