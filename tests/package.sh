@@ -41,8 +41,8 @@ check "depends on the font package" grep -q 'fonts-liberation2' <<<"$depends"
 check "depends on Qt from the libraries it links" grep -q 'libqt6widgets6' <<<"$depends"
 check "nothing outside /usr" test "$(ls "$work/root")" = usr
 
-# Debian's own package checker, errors and warnings alike; any override ships inside the package
-# with its reason written beside it.
+# Debian's own package checker, errors and warnings alike. None is overridden: an override would go
+# into the package, as usr/share/lintian/overrides/bifid, with its reason on the line above it.
 check "lintian finds no error or warning" lintian --fail-on error,warning "$deb"
 source=$(cd "$(dirname "$0")/.." && pwd)
 # DEP-5: the terms as one paragraph, each line indented, a blank line written as a lone dot.
@@ -52,6 +52,15 @@ check "copyright quotes the terms in LICENSE" diff \
 zcat "$root/share/doc/bifid/changelog.gz" >"$work/changelog" || true
 changelog_version() { dpkg-parsechangelog -l "$work/changelog" -S Version; }
 check "changelog names the package's version" test "$(changelog_version)" = "$(dpkg-deb -f "$deb" Version)"
+# The software centre lists releases too; its latest is the changelog's.
+changelog_release() {
+    echo "$(changelog_version) $(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F)"
+}
+metainfo_release() {
+    sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' \
+        "$root/share/metainfo/$id.metainfo.xml" | head -n 1
+}
+check "software-centre release is the changelog's latest" test "$(metainfo_release)" = "$(changelog_release)"
 # The same groff warnings that lintian reports, here as a failure of their own for each page.
 renders_cleanly() {
     local warnings
