@@ -59,11 +59,11 @@ cleanup() {
     exit $status
 }
 trap cleanup EXIT
+refused="this machine refuses mounts, so the test cannot run"
 mount_system() { # the chroot needs /proc and /dev: apt, dpkg's scripts, Xvfb and the tests use them
-    mount -t proc proc "$1/proc" ||
-        die "cannot mount /proc in the chroot: this machine refuses mounts, so the test cannot run"
+    mount -t proc proc "$1/proc" || die "cannot mount /proc in the chroot: $refused"
     mounted+=("$1/proc")
-    mount --bind /dev "$1/dev" || die "cannot bind /dev into the chroot: this machine refuses mounts"
+    mount --bind /dev "$1/dev" || die "cannot bind /dev into the chroot: $refused"
     mounted+=("$1/dev")
 }
 unmount_system() {
@@ -86,6 +86,10 @@ awk -v under="$cache/debian13-" 'index($5, under) == 1 { print $5 }' /proc/self/
 find "$cache" -maxdepth 1 -name 'debian13-*' ! -name "${root##*/}" \( -name '*.partial' -o -mtime +0 \) \
     -exec rm -rf --one-file-system {} +
 if [[ ! -d $root ]]; then
+    # debootstrap mounts /proc too, and would fail the same way with less to say.
+    mkdir "$work/probe"
+    mount -t proc proc "$work/probe" || die "cannot mount /proc: $refused"
+    umount "$work/probe"
     partial=$root.partial
     say "making a $suite chroot from $archive"
     logged debootstrap debootstrap --variant=minbase "$suite" "$partial" "$archive"
