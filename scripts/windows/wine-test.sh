@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs one Qt Test program under wine: CTest's emulator for the Windows build. Wine loses the
+# program's standard output, so results go to a file and are printed from there. Wine does not
+# hand QT_* variables on either: the platform is named on the command line, and the others (a
+# scale factor, say) are set by cmd inside wine before the program starts.
+# Usage: wine-test.sh DLL-DIRS PROGRAM.exe [QTEST-ARGS...]
+#   DLL-DIRS: the Qt and MinGW runtime folders, colon-separated; run inside wine-env.sh
+set -euo pipefail
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+dirs=()
+IFS=: read -ra unix_dirs <<<"$1"
+for dir in "${unix_dirs[@]}"; do dirs+=("$(windows_path "$dir")"); done
+export WINEPATH
+WINEPATH=$(IFS=';' && echo "${dirs[*]}")
+program=$2
+shift 2
+results=$(mktemp --suffix=.txt)
+trap 'rm -f "$results"' EXIT
+
+settings=
+while IFS='=' read -r name value; do
+    [[ $name == QT_QPA_PLATFORM ]] || settings+="set $name=$value&& "
+done < <(env | grep '^QT_' || true)
+
+status=0
+if [[ -n $settings ]]; then
+    wine cmd /c "$settings$(windows_path "$program") -platform windows -o $results,txt $*" || status=$?
+else
+    wine "$program" -platform windows -o "$results,txt" "$@" || status=$?
+fi
+cat "$results"
+exit "$status"
