@@ -273,6 +273,8 @@ private slots:
         qInfo("monkey seed %u, %d events (replay with BIFID_MONKEY_SEED=%u)", seed, events, seed);
 
         WindowFixture f;
+
+        QVERIFY(f.Ready());
         f.random.SetValues({ 0.3, 0.7, 0.1, 0.9, 0.5 });
         Monkey monkey(f, seed);
         QSignalSpy steps(&f.Model(), &CipherModel::list1Changed);
