@@ -17,4 +17,5 @@ for preset in default asan fuzz; do
     echo "== $preset"
     cmake --workflow --preset "$preset"
 done
+./scripts/windows/test.sh
 echo "== all tests passed"

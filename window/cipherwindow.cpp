@@ -4,6 +4,7 @@
 #include "framestyle.h"
 #include "inputlimitvalidator.h"
 #include "layouttable.h"
+#include "selectionshown.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -74,6 +75,7 @@ QListWidget *MakeStepList(QWidget *parent, int index, const QString &accessibleN
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false);
     list->setAccessibleName(accessibleName);
+    ShowSelectionWithoutFocus(list);
     return list;
 }
 
