@@ -1,7 +1,10 @@
 # The Windows installer: NSIS through CPack, per machine, with everything the program needs
-# beside it, so that it starts from where it is installed with no paths set. Qt finds its
-# plugins and translations from the folder of Qt6Core.dll (bin/..), so they keep Qt's own layout.
+# beside it, so that it starts from where it is installed with no paths set. The files keep Qt's
+# own layout (bin, plugins, translations); with Qt6Core.dll beside the program Qt would take the
+# program's folder for its prefix, so a qt.conf there names the one above.
 set(BIFID_WINDOWS_NAME "Двуделен шифър")
+file(WRITE ${PROJECT_BINARY_DIR}/qt.conf "[Paths]\nPrefix = ..\n")
+install(FILES ${PROJECT_BINARY_DIR}/qt.conf DESTINATION bin)
 
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
     ${BIFID_MINGW_RUNTIME} DESTINATION bin)
@@ -12,6 +15,14 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION plugins/s
 find_file(BIFID_QTBASE_BG qtbase_bg.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH
     NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 install(FILES ${BIFID_QTBASE_BG} DESTINATION translations)
+
+# Bundled DLLs stripped as the program is: Debian's MinGW runtime keeps its debugging symbols.
+install(CODE "
+    file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+    foreach(dll \${dlls})
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()")
 
 # The licences of all that is bundled, beside the program's own.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME bifid-LICENSE.txt)
@@ -35,7 +46,9 @@ file(WRITE ${PROJECT_BINARY_DIR}/bifid.rc "1 ICON \"${BIFID_ICO}\"\n")
 target_sources(bifid PRIVATE ${PROJECT_BINARY_DIR}/bifid.rc)
 
 set(CPACK_GENERATOR NSIS)
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+set(CPACK_PACKAGING_INSTALL_PREFIX "")
+# 64-bit installer with Unicode strings (the names are Bulgarian).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_PACKAGE_FILE_NAME "bifid-${PROJECT_VERSION}-windows-x64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Bifid)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Bifid)
@@ -43,7 +56,7 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "${BIFID_WINDOWS_NAME}")
 set(CPACK_NSIS_DISPLAY_NAME "${BIFID_WINDOWS_NAME}")
 set(CPACK_PACKAGE_EXECUTABLES bifid "${BIFID_WINDOWS_NAME}")
-set(CPACK_NSIS_INSTALLED_ICON_NAME bin/bifid.exe)
+set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\bifid.exe")
 set(CPACK_NSIS_MUI_ICON ${BIFID_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${BIFID_ICO})
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")

@@ -80,8 +80,9 @@ for dir in "$src"/src/3rdparty/*/; do
     name=$(basename "$dir")
     # Only those compiled into this build.
     [[ -n $(find "$work/build" -path "*3rdparty/$name/*" -name '*.obj' -print -quit) ]] || continue
-    for file in "$dir"{LICENSE,LICENCE,COPYING}*; do
-        [[ -f $file ]] && cp "$file" "$licences/3rdparty/$name-$(basename "$file").txt"
+    mkdir -p "$licences/3rdparty/$name"
+    for file in "$dir"{LICENSE,LICENCE,COPYING}* "$dir"docs/{FTL,GPLv2}.TXT; do
+        [[ -f $file ]] && cp "$file" "$licences/3rdparty/$name/"
     done
 done
 cat >"$licences/README.txt" <<TEXT

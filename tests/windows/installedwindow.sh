@@ -34,9 +34,14 @@ yes_if() { "$@" && echo yes || echo no; }
 
 drive_c=$WINEPREFIX/drive_c
 home=$drive_c/Program\ Files/Bifid
-menu=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Bifid
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Bifid'
-registered() { wine reg query "$uninstall_key" /v DisplayName 2>/dev/null | tr -d '\r' | grep -o 'Двуделен шифър' || echo none; }
+menu=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Двуделен\ шифър
+uninstall_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Bifid'
+registered() { # the name "Apps & features" shows, read from an export (reg query prints no Cyrillic)
+    rm -f "$drive_c/uninstall.reg"
+    wine regedit /E 'C:\uninstall.reg' "$uninstall_key" >/dev/null 2>&1 || true
+    [[ -f $drive_c/uninstall.reg ]] || { echo none; return; }
+    iconv -f UTF-16 -t UTF-8 "$drive_c/uninstall.reg" | tr -d '\r' | sed -n 's/^"DisplayName"="\(.*\)"$/\1/p'
+}
 
 wine "$installer" /S
 wineserver -w
@@ -53,6 +58,7 @@ scaled() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }'; }
 
 start_program() {
     (cd "$work" && exec wine 'C:\Program Files\Bifid\bin\bifid.exe') >/dev/null 2>&1 &
+    disown
     window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Информатика - криптиране' | head -n 1)
     sleep 1
 }
@@ -61,7 +67,8 @@ stop_program() {
     wineserver -w
 }
 click() { xdotool mousemove --window "$window" "$(scaled "$1")" "$(scaled "$2")" click "${3:-1}"; sleep 0.2; }
-keys() { xdotool key --window "$window" "$@"; sleep 0.2; }
+# With no window manager xdotool finds the focus at the root and says so; wine takes the keys.
+keys() { xdotool key --window "$window" "$@" 2>/dev/null; sleep 0.2; }
 shot() { import -window "$window" "$work/shot.png"; }
 pixel() { shot && convert "$work/shot.png" -format "%[hex:p{$(scaled "$1"),$(scaled "$2")}]" info:; }
 copied_from() { # the text of the box at (x, y), through select-all and copy; "(nothing)" when empty
@@ -88,7 +95,9 @@ lists_show_row() { # "same COLOUR" when all four lists show the row at Y in one 
 context_menu() { # a picture of the input box's context menu, as the screen shows it
     click 300 45 3
     sleep 1
-    import -window root -crop "$(scaled 220)x$(scaled 260)+$(scaled 300)+$(scaled 45)" "$work/$1.png"
+    local x y
+    read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }')
+    import -window root -crop "$(scaled 220)x$(scaled 260)+$((x + $(scaled 300)))+$((y + $(scaled 45)))" "$work/$1.png"
     keys Escape
 }
 
@@ -101,7 +110,7 @@ expect "clear button" FF0000 pixel 413 237
 context_menu bulgarian
 
 click 300 45
-xdotool type --window "$window" --delay 20 'Rodina, 21!'
+xdotool type --window "$window" --delay 20 'Rodina, 21!' 2>/dev/null
 sleep 0.3
 click 440 136
 expect "input normalised" RODINA copied_from 300 45
@@ -113,6 +122,7 @@ expect "encrypting again gives the same" "$first" copied_from 300 77
 # The second step's row, picked in the codes list; the focus stays there.
 row_y=$((128 + 2 + 20 + 10))
 click 256 "$row_y"
+xdotool mousemove --window "$window" 4 "$(scaled 276)" # a row under the pointer is drawn "hot"
 expect "the picked step shows in all four lists" "same colour" lists_show_row "$row_y"
 
 click 450 248
