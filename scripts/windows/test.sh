@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
+./scripts/install-deps.sh
 
 echo "== windows: Qt"
 BIFID_WINDOWS_QT=$(scripts/windows/qt.sh)
