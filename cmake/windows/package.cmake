@@ -3,8 +3,9 @@
 # own layout (bin, plugins, translations); with Qt6Core.dll beside the program Qt would take the
 # program's folder for its prefix, so a qt.conf there names the one above.
 set(BIFID_WINDOWS_NAME "Двуделен шифър")
-file(WRITE ${PROJECT_BINARY_DIR}/qt.conf "[Paths]\nPrefix = ..\n")
-install(FILES ${PROJECT_BINARY_DIR}/qt.conf DESTINATION bin)
+# (Not in the build folder itself: the test programs there find Qt where it was built.)
+file(WRITE ${PROJECT_BINARY_DIR}/installed/qt.conf "[Paths]\nPrefix = ..\n")
+install(FILES ${PROJECT_BINARY_DIR}/installed/qt.conf DESTINATION bin)
 
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
     ${BIFID_MINGW_RUNTIME} DESTINATION bin)
@@ -56,7 +57,7 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "${BIFID_WINDOWS_NAME}")
 set(CPACK_NSIS_DISPLAY_NAME "${BIFID_WINDOWS_NAME}")
 set(CPACK_PACKAGE_EXECUTABLES bifid "${BIFID_WINDOWS_NAME}")
-set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\bifid.exe")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\bifid.exe") # read twice: here, then by CPack
 set(CPACK_NSIS_MUI_ICON ${BIFID_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${BIFID_ICO})
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
