@@ -23,6 +23,15 @@ if [[ -f $prefix/.complete ]]; then
 fi
 [[ ${1:-} == --where ]] && { echo "Qt for Windows is not built yet: run $0" >&2; exit 1; }
 
+# One build at a time (two checkouts may share the cache); the other then finds it made.
+mkdir -p "$cache"
+exec 9>"$cache/qt6-windows.lock"
+flock 9
+if [[ -f $prefix/.complete ]]; then
+    echo "$prefix"
+    exit 0
+fi
+
 work=$cache/qt6-windows-$key.work
 rm -rf "$work" "$prefix"
 mkdir -p "$work/apt/lists/partial" "$work/apt/archives/partial" "$work/apt/parts" "$work/src"

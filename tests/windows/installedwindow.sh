@@ -93,6 +93,8 @@ lists_show_row() { # "same COLOUR" when all four lists show the row at Y in one 
     [[ $first == FFFFFF ]] && echo "none shown" || echo "same colour"
 }
 context_menu() { # a picture of the input box's context menu, as the screen shows it
+    # Something to paste, so that both pictures have the same entries enabled.
+    printf 'x' | xclip -selection clipboard -i >/dev/null 2>&1
     click 300 45 3
     sleep 1
     local x y
