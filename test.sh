@@ -17,5 +17,6 @@ for preset in default asan fuzz; do
     echo "== $preset"
     cmake --workflow --preset "$preset"
 done
+./tests/debian13.sh build/default
 ./scripts/windows/test.sh
 echo "== all tests passed"

@@ -231,8 +231,7 @@ QString Disagreement(const WindowFixture &f, const QString &outputBefore,
         return QStringLiteral("output box and state differ");
     if (!steppedOrCleared && output != outputBefore)
         return QStringLiteral("output box changed without encrypting or clearing");
-    if (f.Text1()->toPlainText()
-        != QString(ExplanationText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+    if (f.Text1()->toPlainText() != ExplanationAsShown())
         return QStringLiteral("explanation changed");
 
     const int rows = f.List1(1)->count();
