@@ -29,6 +29,13 @@ void CipherModel::SetSelectedRow(int index, int row)
         emit selectedRowChanged(index);
 }
 
+CipherModel::StepOrigin CipherModel::OriginOfStep(int step) const
+{
+    // The same reading of the code and the same pairing of digits as EncryptText's.
+    const int code = List1(2).Entry(step).toInt();
+    return { code / 10, code % 10, 2 * step + 1, 2 * step + 2 };
+}
+
 void CipherModel::SeedRandomFromClock()
 {
     m_random.SeedRandomFromClock();

@@ -1,7 +1,10 @@
 #include "cipherwindow.h"
 
 #include "explanation.h"
-#include "inputlimitvalidator.h"
+#include "focusmark.h"
+#include "inputbox.h"
+#include "stepdescription.h"
+#include "steplistview.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -61,13 +64,11 @@ QPushButton *MakeButton(QWidget *parent, int index, const QString &text, const Q
     return button;
 }
 
-QListWidget *MakeStepList(QWidget *parent, int index, const QString &accessibleName, int left)
+StepListView *MakeStepList(QWidget *parent, int index, const QString &accessibleName, int left)
 {
-    auto *list = new QListWidget(parent);
+    auto *list = new StepListView(parent);
     list->setObjectName(ArrayName("List1", index));
     list->setGeometry(left, 128, 49, 137);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSortingEnabled(false);
     list->setAccessibleName(accessibleName);
     return list;
 }
@@ -103,22 +104,24 @@ void CipherWindow::BuildControls()
     MakeLabel(this, ArrayName("Label1", 0),
               QStringLiteral("Информатика - двуделен шифър, cipher Bifid"), { 88, 0, 313, 25 },
               QColor(0xFF, 0xC0, 0x80));
-    MakeLabel(this, ArrayName("Label1", 1), QStringLiteral("текст за криптиране:"),
-              { 8, 32, 153, 25 }, QColor(0xFF, 0xC0, 0x80));
-    MakeLabel(this, ArrayName("Label1", 2), QStringLiteral("криптиран текст:"), { 8, 64, 153, 25 },
-              QColor(0xFF, 0x00, 0xFF));
+    QLabel *inputCaption =
+            MakeLabel(this, ArrayName("Label1", 1), QStringLiteral("текст за криптиране:"),
+                      { 8, 32, 153, 25 }, QColor(0xFF, 0xC0, 0x80));
+    QLabel *outputCaption =
+            MakeLabel(this, ArrayName("Label1", 2), QStringLiteral("криптиран текст:"),
+                      { 8, 64, 153, 25 }, QColor(0xFF, 0x00, 0xFF));
 
-    m_text2[0] = new QLineEdit(this);
-    m_text2[0]->setValidator(new InputLimitValidator(CipherModel::MaxInputLength, m_text2[0]));
-    m_text2[0]->setAccessibleName(QStringLiteral("текст за криптиране"));
+    m_text2[0] = new InputBox(CipherModel::MaxInputLength, this);
     m_text2[1] = new QLineEdit(this);
     m_text2[1]->setReadOnly(true);
     m_text2[1]->setMaxLength(CipherModel::MaxInputLength);
-    m_text2[1]->setAccessibleName(QStringLiteral("криптиран текст"));
     for (int index = 0; index < 2; ++index) {
         m_text2[index]->setObjectName(ArrayName("Text2", index));
         m_text2[index]->setGeometry(160, 32 + 32 * index, 337, 27);
     }
+    // The captions name the boxes: a screen reader hears them through the label relation.
+    inputCaption->setBuddy(m_text2[0]);
+    outputCaption->setBuddy(m_text2[1]);
 
     auto *frame = new QGroupBox(QStringLiteral("Polybius квадрат"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -136,24 +139,28 @@ void CipherWindow::BuildControls()
         m_label3[i] =
                 MakeLabel(frame, ArrayName("Label3", i), QString(),
                           { 32 + 24 * column, 48 + 24 * row, 20, 20 }, QColor(0xFF, 0x80, 0x00));
-        m_label3[i]->setAccessibleDescription(
-                QStringLiteral("ред %1, колона %2").arg(row + 1).arg(column + 1));
     }
 
     const QColor plainHeader(0x80, 0x80, 0xFF);
     const QColor cipherHeader(0xFF, 0x00, 0xFF);
-    MakeLabel(this, ArrayName("Label4", 0), QStringLiteral("Буква"), { 176, 104, 49, 25 },
-              plainHeader);
-    MakeLabel(this, ArrayName("Label4", 1), QStringLiteral("Номер"), { 232, 104, 49, 25 },
-              plainHeader);
-    MakeLabel(this, ArrayName("Label4", 2), QStringLiteral("Шифър"), { 288, 104, 49, 25 },
-              cipherHeader);
-    MakeLabel(this, ArrayName("Label4", 4), QStringLiteral("Буква"), { 344, 104, 49, 25 },
-              cipherHeader);
+    QLabel *headers[] = {
+        MakeLabel(this, ArrayName("Label4", 0), QStringLiteral("Буква"), { 176, 104, 49, 25 },
+                  plainHeader),
+        MakeLabel(this, ArrayName("Label4", 1), QStringLiteral("Номер"), { 232, 104, 49, 25 },
+                  plainHeader),
+        MakeLabel(this, ArrayName("Label4", 2), QStringLiteral("Шифър"), { 288, 104, 49, 25 },
+                  cipherHeader),
+        MakeLabel(this, ArrayName("Label4", 4), QStringLiteral("Буква"), { 344, 104, 49, 25 },
+                  cipherHeader),
+    };
+    // The lists keep names of their own: two of the headers read the same.
     m_list1[1] = MakeStepList(this, 1, QStringLiteral("Буква на текста"), 176);
     m_list1[2] = MakeStepList(this, 2, QStringLiteral("Номер"), 232);
     m_list1[3] = MakeStepList(this, 3, QStringLiteral("Шифър"), 288);
     m_list1[4] = MakeStepList(this, 4, QStringLiteral("Буква на шифъра"), 344);
+    for (int index = CipherModel::FirstStepList; index <= CipherModel::LastStepList; ++index)
+        headers[index - CipherModel::FirstStepList]->setBuddy(m_list1[index]);
+    StepListView::ScrollTogether({ m_list1[1], m_list1[2], m_list1[3], m_list1[4] });
 
     m_command1[0] = MakeButton(this, 0, QStringLiteral("Криптирай"), { 408, 120, 89, 33 },
                                QColor(0x00, 0xFF, 0x00));
@@ -179,6 +186,10 @@ void CipherWindow::SetTabOrder()
                                            m_text2[1],    m_list1[3], m_list1[4] };
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // The buttons draw their own focus border.
+    ShowFocusMark(
+            this,
+            { m_text1, m_text2[0], m_text2[1], m_list1[1], m_list1[2], m_list1[3], m_list1[4] });
 }
 
 void CipherWindow::ConnectModel()
@@ -251,38 +262,40 @@ void CipherWindow::OnStepListClick(int index)
 
 void CipherWindow::MirrorSquare()
 {
-    for (int i = 0; i < PolybiusSquare::CellCount; ++i)
+    for (int i = 0; i < PolybiusSquare::CellCount; ++i) {
         m_label3[i]->setText(m_model.Square().Cell(i));
+        const QString description = CellDescription(m_model.Square(), i);
+        m_label3[i]->setToolTip(description);
+        m_label3[i]->setAccessibleDescription(description);
+    }
 }
 
 void CipherWindow::MirrorText2(int index)
 {
-    if (m_text2[index]->text() != m_model.Text2(index))
+    if (m_text2[index]->text() != m_model.Text2(index)) {
         m_text2[index]->setText(m_model.Text2(index));
+        // setText leaves the caret, and the view, at the end of a long text.
+        m_text2[index]->setCursorPosition(0);
+    }
 }
 
 void CipherWindow::MirrorList1(int index)
 {
-    QListWidget *list = m_list1[index];
+    StepListView *list = m_list1[index];
     {
+        QStringList descriptions;
+        for (int step = 0; step < m_model.List1(index).Count(); ++step)
+            descriptions << StepDescription(m_model, step);
         const QSignalBlocker blocker(list);
-        list->clear();
-        list->addItems(m_model.List1(index).Entries());
+        list->SetSteps(m_model.List1(index).Entries(), descriptions);
     }
     MirrorSelection(index);
 }
 
 void CipherWindow::MirrorSelection(int index)
 {
-    QListWidget *list = m_list1[index];
-    const int row = m_model.List1(index).SelectedRow();
-    const QSignalBlocker blocker(list);
-    if (row == StepList::NoRow) {
-        list->clearSelection();
-        return;
-    }
-    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    list->scrollToItem(list->item(row));
+    const QSignalBlocker blocker(m_list1[index]);
+    m_list1[index]->ShowPickedRow(m_model.List1(index).SelectedRow());
 }
 
 void CipherWindow::RestoreExplanation()

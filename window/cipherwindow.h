@@ -10,10 +10,10 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class RandomSource;
+class StepListView;
 
 class CipherWindow : public QWidget
 {
@@ -49,7 +49,8 @@ private:
     CipherModel m_model;
     std::array<QLabel *, PolybiusSquare::CellCount> m_label3 {};
     std::array<QLineEdit *, 2> m_text2 {};
-    std::array<QListWidget *, CipherModel::LastStepList + 1> m_list1 {}; // [0]: the pool, no widget
+    std::array<StepListView *, CipherModel::LastStepList + 1>
+            m_list1 {}; // [0]: the pool, no widget
     std::array<QPushButton *, 2> m_command1 {};
     QPlainTextEdit *m_text1 = nullptr;
 };
