@@ -1,6 +1,7 @@
 // Starts the program: one window, one event loop.
 #include "cipherwindow.h"
 #include "clockrandomsource.h"
+#include "qttranslation.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int, char *[])
     // A text box lays out its text once in the application font before it takes the window's;
     // with the two alike, no second font is looked up and opened at start.
     QApplication::setFont(CipherWindow::WindowFont());
+    InstallQtTranslation(); // without it the menus are in English, and nothing else is amiss
 
     ClockRandomSource random;
     CipherWindow window(random);
