@@ -36,8 +36,13 @@ void InputBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Ctrl and Ctrl+Shift make shortcuts, whatever text the key event carries.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shortcut = modifiers == Qt::ControlModifier
+            || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
     const QString typed = event->text();
-    if (!isReadOnly() && !typed.isEmpty() && typed.at(0).isPrint() && Fitting(typed).isEmpty()) {
+    if (!isReadOnly() && !shortcut && !typed.isEmpty() && typed.at(0).isPrint()
+        && Fitting(typed).isEmpty()) {
         event->accept(); // refused whole, as a plain length limit refuses it
         return;
     }
