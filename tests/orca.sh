@@ -7,15 +7,25 @@
 # its letter, code, pair and cipher letter. Orca's exact phrasing is not checked.
 # Usage: orca.sh PATH-TO-BIFID
 set -euo pipefail
-program=$1
+program=$(realpath "$1")
+[[ -x $program ]] || { echo "FAIL!  : no program at $1"; exit 1; }
+# Orca's --replace ends every other Orca of this user, a real screen reader too: leave it be.
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "SKIP   : an Orca of this user is running, and this test would end it"
+    exit 77
+fi
 [[ -n ${BIFID_XVFB:-} ]] || exec "$(dirname "$0")/../scripts/with-xvfb.sh" "$0" "$@"
 [[ -n ${BIFID_DBUS:-} ]] || exec env BIFID_DBUS=1 dbus-run-session -- "$0" "$@"
 
 work=$(mktemp -d)
 pids=()
-stop_all() {
+stop_all() { # Orca may sleep through a plain kill: what is left after a moment is killed outright
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
+    done
+    sleep 0.5
+    for pid in "${pids[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
 }
