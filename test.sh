@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a normal build, one under
-# AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on), and the cipher core's fuzz
-# target with a bounded search. Exits non-zero when anything fails.
+# AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on, and another publisher
+# address), and the cipher core's fuzz target with a bounded search. Exits non-zero when anything
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,10 +11,10 @@ cd "$(dirname "$0")"
 echo "== format check"
 git ls-files -- '*.cpp' '*.h' | xargs -r clang-format --dry-run --Werror
 
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 for preset in default asan fuzz; do
-    echo "== $preset build"
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" --parallel
-    ctest --preset "$preset" --parallel "$(nproc)"
+    echo "== $preset"
+    cmake --workflow --preset "$preset"
 done
 echo "== all tests passed"

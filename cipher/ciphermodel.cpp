@@ -23,10 +23,14 @@ void CipherModel::SetInputText(const QString &text)
     SetText2(InputText, text);
 }
 
-void CipherModel::SetSelectedRow(int index, int row)
+void CipherModel::SelectStep(int row)
 {
-    if (StepListAt(index).SetSelectedRow(row))
-        emit selectedRowChanged(index);
+    // The lists always hold the same number of rows, so either all four take the row or none.
+    bool changed = false;
+    for (StepList &list : m_list1)
+        changed = list.SetSelectedRow(row) || changed;
+    if (changed)
+        emit selectedStepChanged();
 }
 
 CipherModel::StepOrigin CipherModel::OriginOfStep(int step) const
@@ -48,7 +52,7 @@ void CipherModel::LocateLetter()
         if (m_square.Cell(i) == m_currentLetter) {
             m_currentRow = PolybiusSquare::RowOf(i);
             m_currentColumn = PolybiusSquare::ColumnOf(i);
-            m_currentCode = qint16((m_currentRow + 1) * 10 + (m_currentColumn + 1));
+            m_currentCode = qint16(PolybiusSquare::CodeOf(i));
         }
     }
 }

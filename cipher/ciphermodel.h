@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
 
 class RandomSource;
 
@@ -21,15 +22,21 @@ class CipherModel : public QObject
 public:
     static constexpr int InputText = 0; // Text2(0)
     static constexpr int OutputText = 1; // Text2(1)
-    static constexpr int FirstStepList = 1; // List1(1) .. List1(4); List1(0) is the letter pool
+    // The step lists are List1(1) .. List1(4), as the window names them (List1(0) is the letter
+    // pool, never shown); StepSlot is the one place that turns such an index into a position.
+    static constexpr int FirstStepList = 1;
     static constexpr int LastStepList = 4;
+    static constexpr int StepListCount = LastStepList - FirstStepList + 1;
+    static constexpr std::size_t StepSlot(int index) { return std::size_t(index - FirstStepList); }
     static constexpr int MaxInputLength = 40;
 
     explicit CipherModel(RandomSource &random, QObject *parent = nullptr);
 
     const PolybiusSquare &Square() const { return m_square; }
     const QString &Text2(int index) const { return m_text2.at(index); }
-    const StepList &List1(int index) const { return m_list1.at(index - FirstStepList); }
+    const StepList &List1(int index) const { return m_list1.at(StepSlot(index)); }
+    // The row picked in all four lists at once (StepList::NoRow for none).
+    int SelectedStep() const { return m_list1.front().SelectedRow(); }
     const QStringList &LetterPool() const { return m_letterPool; }
 
     const QString &CurrentLetter() const { return m_currentLetter; }
@@ -49,9 +56,11 @@ public:
     };
     StepOrigin OriginOfStep(int step) const;
 
-    // What the learner does to the state directly: edit the input box, pick a step row.
+    // What the learner does to the state directly: edit the input box, pick a step. A step is
+    // one row of all four lists, so they are only ever picked together; rows that do not exist
+    // are refused.
     void SetInputText(const QString &text);
-    void SetSelectedRow(int index, int row);
+    void SelectStep(int row);
     void SetCurrentLetter(const QString &letter) { m_currentLetter = letter; }
 
     void SeedRandomFromClock();
@@ -66,18 +75,18 @@ signals:
     void text2Changed(int index);
     // The entries of List1(index) were replaced; its selection is then empty.
     void list1Changed(int index);
-    void selectedRowChanged(int index);
+    void selectedStepChanged();
 
 private:
     void SetText2(int index, const QString &text);
-    StepList &StepListAt(int index) { return m_list1.at(index - FirstStepList); }
+    StepList &StepListAt(int index) { return m_list1.at(StepSlot(index)); }
     void ClearStepLists();
     void AnnounceStepLists();
 
     RandomSource &m_random;
     PolybiusSquare m_square;
     std::array<QString, 2> m_text2;
-    std::array<StepList, LastStepList - FirstStepList + 1> m_list1;
+    std::array<StepList, StepListCount> m_list1;
     QStringList m_letterPool;
 
     QString m_currentLetter;

@@ -2,8 +2,10 @@
 #include "ciphermodel.h"
 #include "scriptedrandomsource.h"
 
-#include <QSignalSpy>
+#include <QObject>
+
 #include <QTest>
+#include <array>
 
 namespace {
 
@@ -21,6 +23,60 @@ struct ExampleModel
         model.EncryptText();
         return model.Text2(CipherModel::OutputText);
     }
+};
+
+// What a view that follows the model's signals shows: it copies a part of the state only when told
+// that part changed, so a change the model does not announce leaves it showing the old state.
+class Mirror
+{
+public:
+    explicit Mirror(const CipherModel &model) : m_model(model)
+    {
+        QObject::connect(&model, &CipherModel::squareChanged, &m_context, [this] {
+            m_square.clear();
+            for (int row = 0; row < PolybiusSquare::Side; ++row)
+                m_square << m_model.Square().RowText(row);
+        });
+        QObject::connect(&model, &CipherModel::text2Changed, &m_context,
+                         [this](int index) { m_text2[index] = m_model.Text2(index); });
+        QObject::connect(&model, &CipherModel::list1Changed, &m_context, [this](int index) {
+            m_list1[index - 1] = m_model.List1(index).Entries();
+            m_step[index - 1] = m_model.List1(index).SelectedRow();
+        });
+        QObject::connect(&model, &CipherModel::selectedStepChanged, &m_context, [this] {
+            for (int index = 1; index <= 4; ++index)
+                m_step[index - 1] = m_model.List1(index).SelectedRow();
+        });
+    }
+
+    // Everything shown, in one line, for a readable comparison.
+    QString Shown() const
+    {
+        QStringList parts { m_square.join(u' '), m_text2[0], m_text2[1] };
+        for (int i = 0; i < 4; ++i)
+            parts << m_list1[i].join(u',') + u'@' + QString::number(m_step[i]);
+        return parts.join(u" | ");
+    }
+
+    static QString Held(const CipherModel &model)
+    {
+        QStringList square;
+        for (int row = 0; row < PolybiusSquare::Side; ++row)
+            square << model.Square().RowText(row);
+        QStringList parts { square.join(u' '), model.Text2(0), model.Text2(1) };
+        for (int index = 1; index <= 4; ++index)
+            parts << model.List1(index).Entries().join(u',') + u'@'
+                            + QString::number(model.List1(index).SelectedRow());
+        return parts.join(u" | ");
+    }
+
+private:
+    const CipherModel &m_model;
+    QObject m_context;
+    QStringList m_square;
+    std::array<QString, 2> m_text2;
+    std::array<QStringList, 4> m_list1;
+    std::array<int, 4> m_step { -1, -1, -1, -1 };
 };
 
 } // namespace
@@ -98,7 +154,7 @@ private slots:
     {
         ExampleModel m;
         m.Encrypt(QStringLiteral("Rodina"));
-        m.model.SetSelectedRow(2, 3);
+        m.model.SelectStep(3);
         QCOMPARE(m.Encrypt(QStringLiteral("ab")), QStringLiteral("KW"));
         for (int index = 1; index <= 4; ++index) {
             QCOMPARE(m.model.List1(index).Count(), 2);
@@ -107,33 +163,38 @@ private slots:
         QCOMPARE(m.random.DrawCount(), 24); // encryption never draws a new square
     }
 
-    void encryptionAnnouncesWhatChanged()
+    // A view that follows the model's signals shows the whole state after every procedure.
+    void aMirrorShowsEveryChange()
     {
-        ExampleModel m;
-        m.model.SetInputText(QStringLiteral("rodina"));
-        QSignalSpy textChanged(&m.model, &CipherModel::text2Changed);
-        QSignalSpy listChanged(&m.model, &CipherModel::list1Changed);
-        QSignalSpy squareChanged(&m.model, &CipherModel::squareChanged);
-        m.model.EncryptText();
-        QCOMPARE(textChanged.count(), 2);
-        QCOMPARE(textChanged.at(0).first().toInt(), CipherModel::InputText);
-        QCOMPARE(textChanged.at(1).first().toInt(), CipherModel::OutputText);
-        QCOMPARE(listChanged.count(), 4);
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(listChanged.at(i).first().toInt(), i + 1);
-        QCOMPARE(squareChanged.count(), 0);
+        ScriptedRandomSource random(ScriptedRandomSource::ValuesForSquare(ExampleSquare));
+        CipherModel model(random);
+        Mirror mirror(model);
+        model.GenerateSquare();
+        QCOMPARE(mirror.Shown(), Mirror::Held(model));
+        model.SetInputText(QStringLiteral("Rodina"));
+        QCOMPARE(mirror.Shown(), Mirror::Held(model));
+        model.EncryptText();
+        QCOMPARE(mirror.Shown(), Mirror::Held(model));
+        model.SelectStep(2);
+        QCOMPARE(mirror.Shown(), Mirror::Held(model));
+        model.EncryptText(); // the pick goes with the rows it belonged to
+        QCOMPARE(mirror.Shown(), Mirror::Held(model));
+        model.SelectStep(5);
+        random.SetValues({ 0.0 });
+        model.ClearAll();
+        QCOMPARE(mirror.Shown(), Mirror::Held(model));
+        QCOMPARE(mirror.Shown(),
+                 QStringLiteral("ABCDE FGHIK LMNOP QRSTU VWXYZ |  |  | @-1 | @-1 | @-1 | @-1"));
     }
 
     void clearAllEmptiesAndBringsANewSquare()
     {
         ExampleModel m;
         m.Encrypt(QStringLiteral("Rodina"));
-        m.model.SetSelectedRow(1, 0);
+        m.model.SelectStep(0);
         m.random.SetValues({ 0.0 });
-        QSignalSpy squareChanged(&m.model, &CipherModel::squareChanged);
 
         m.model.ClearAll();
-        QCOMPARE(squareChanged.count(), 1);
         QCOMPARE(m.model.Square().RowText(0), QStringLiteral("ABCDE"));
         QVERIFY(m.model.Text2(CipherModel::InputText).isEmpty());
         QVERIFY(m.model.Text2(CipherModel::OutputText).isEmpty());
@@ -149,11 +210,11 @@ private slots:
         QCOMPARE(m.Encrypt(QStringLiteral("Rodina")), QStringLiteral("SBLITL"));
     }
 
-    void selectedRow_data()
+    void selectStep_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("expected");
-        QTest::newRow("a row of the list") << 2 << 2;
+        QTest::newRow("a row of the lists") << 2 << 2;
         QTest::newRow("the last row") << 5 << 5;
         QTest::newRow("no row") << -1 << -1;
         QTest::newRow("past the end refused") << 6 << 4;
@@ -161,24 +222,26 @@ private slots:
         QTest::newRow("8-bit wrap of no row refused") << 255 << 4;
     }
 
-    void selectedRow()
+    // A step is one row of all four lists: they are picked together or not at all.
+    void selectStep()
     {
         QFETCH(int, row);
+        QFETCH(int, expected);
         ExampleModel m;
         m.Encrypt(QStringLiteral("Rodina"));
-        m.model.SetSelectedRow(3, 4);
-        QSignalSpy changed(&m.model, &CipherModel::selectedRowChanged);
-        m.model.SetSelectedRow(3, row);
-        QTEST(m.model.List1(3).SelectedRow(), "expected");
-        QCOMPARE(changed.count(), m.model.List1(3).SelectedRow() == 4 ? 0 : 1);
-        QCOMPARE(m.model.List1(1).SelectedRow(), StepList::NoRow);
+        m.model.SelectStep(4);
+        m.model.SelectStep(row);
+        QCOMPARE(m.model.SelectedStep(), expected);
+        for (int index = 1; index <= 4; ++index)
+            QCOMPARE(m.model.List1(index).SelectedRow(), expected);
     }
 
     void emptyListsSelectNothing()
     {
         ExampleModel m;
-        m.model.SetSelectedRow(1, 0);
-        QCOMPARE(m.model.List1(1).SelectedRow(), StepList::NoRow);
+        m.model.SelectStep(0);
+        for (int index = 1; index <= 4; ++index)
+            QCOMPARE(m.model.List1(index).SelectedRow(), StepList::NoRow);
     }
 };
 

@@ -231,8 +231,7 @@ QString Disagreement(const WindowFixture &f, const QString &outputBefore,
         return QStringLiteral("output box and state differ");
     if (!steppedOrCleared && output != outputBefore)
         return QStringLiteral("output box changed without encrypting or clearing");
-    if (f.Text1()->toPlainText()
-        != QString(ExplanationText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+    if (f.Text1()->toPlainText() != ExplanationAsShown())
         return QStringLiteral("explanation changed");
 
     const int rows = f.List1(1)->count();
@@ -273,6 +272,8 @@ private slots:
         qInfo("monkey seed %u, %d events (replay with BIFID_MONKEY_SEED=%u)", seed, events, seed);
 
         WindowFixture f;
+
+        QVERIFY(f.Ready());
         f.random.SetValues({ 0.3, 0.7, 0.1, 0.9, 0.5 });
         Monkey monkey(f, seed);
         QSignalSpy steps(&f.Model(), &CipherModel::list1Changed);

@@ -46,6 +46,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, expected);
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         QWidget *box = f.window.findChild<QWidget *>(name);
         QVERIFY(box);

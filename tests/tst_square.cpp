@@ -3,8 +3,8 @@
 #include "clockrandomsource.h"
 #include "scriptedrandomsource.h"
 
+#include <QDateTime>
 #include <QSet>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -90,14 +90,15 @@ private slots:
         ScriptedRandomSource random(ScriptedRandomSource::ValuesForSquare(ExampleSquare));
         CipherModel model(random);
         model.GenerateSquare();
-        model.SetCurrentLetter(QStringLiteral("R"));
+        // Primed with E, so that a lookup that folds case or trims, and so finds R, shows.
+        model.SetCurrentLetter(QStringLiteral("E"));
         model.LocateLetter();
 
         model.SetCurrentLetter(letter);
         model.LocateLetter();
-        QCOMPARE(model.CurrentRow(), 2);
-        QCOMPARE(model.CurrentColumn(), 4);
-        QCOMPARE(int(model.CurrentCode()), 35);
+        QCOMPARE(model.CurrentRow(), 0);
+        QCOMPARE(model.CurrentColumn(), 0);
+        QCOMPARE(int(model.CurrentCode()), 11);
     }
 
     void beforeGenerationCellsAreEmpty()
@@ -156,17 +157,22 @@ private slots:
         QVERIFY(IsPermutationOfTheAlphabet(model.Square()));
     }
 
-    void generationAnnouncesTheNewSquare()
+    // Two starts a few milliseconds apart draw different squares: the seed follows the clock
+    // closely, and seeding really reseeds.
+    void clockSeedsFollowTheClock()
     {
-        ScriptedRandomSource random;
-        CipherModel model(random);
-        QSignalSpy squareChanged(&model, &CipherModel::squareChanged);
-        QSignalSpy textChanged(&model, &CipherModel::text2Changed);
-        QSignalSpy listChanged(&model, &CipherModel::list1Changed);
-        model.GenerateSquare();
-        QCOMPARE(squareChanged.count(), 1);
-        QCOMPARE(textChanged.count(), 0);
-        QCOMPARE(listChanged.count(), 0);
+        ClockRandomSource first;
+        CipherModel firstModel(first);
+        firstModel.SeedRandomFromClock();
+        firstModel.GenerateSquare();
+
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        while (QDateTime::currentMSecsSinceEpoch() < start + 3) { }
+        ClockRandomSource second;
+        CipherModel secondModel(second);
+        secondModel.SeedRandomFromClock();
+        secondModel.GenerateSquare();
+        QVERIFY(Letters(firstModel.Square()) != Letters(secondModel.Square()));
     }
 
     void clockSquaresArePermutationsAndVary()

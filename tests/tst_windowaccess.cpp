@@ -76,6 +76,7 @@ private slots:
     {
         QFETCH(QString, name);
         WindowFixture f; // the lists still empty: nothing but a mark can tell focus there
+        QVERIFY(f.Ready());
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         QWidget *control = f.window.findChild<QWidget *>(name);
         QVERIFY(control);
@@ -114,6 +115,7 @@ private slots:
         QFETCH(int, picked);
         QFETCH(int, thenDown);
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         f.List1(list)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(f.List1(list), key);
@@ -135,6 +137,7 @@ private slots:
     {
         QFETCH(Scrolling, how);
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(FortyLetters);
         f.ClickRow(1, 1);
         switch (how) {
@@ -178,6 +181,7 @@ private slots:
     {
         QFETCH(Refused, how);
         WindowFixture f;
+        QVERIFY(f.Ready());
         QLineEdit *box = f.Text2(0);
         box->setFocus();
         QTest::keyClicks(box, QStringLiteral("abc"));
@@ -208,6 +212,7 @@ private slots:
     void boxesShowTheirFirstLetter()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Text2(0)->setFocus();
         QTest::keyClicks(f.Text2(0), FortyLetters.toLower());
         QTest::keyClick(f.Text2(0), Qt::Key_Return);
@@ -223,6 +228,7 @@ private slots:
     void onlyTheFocusedListReportsFocus()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.Encrypt(QStringLiteral("Rodina"));
         f.List1(2)->setFocus(Qt::TabFocusReason);

@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QApplication>
 
+enum class Pick { CtrlClickPicked, ClickBelowRows, CtrlSpace, ShiftClickRow5, ShiftDown, ShiftEnd };
+
 class WindowBehaviourTest : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,7 @@ private slots:
     void encryptsTheWorkedExample()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         QTest::mouseClick(f.Text2(0), Qt::LeftButton);
         QTest::keyClicks(f.Text2(0), QStringLiteral("Rodina"));
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
@@ -29,6 +32,7 @@ private slots:
     void keysPressTheButtons()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Text2(0)->setFocus();
         QTest::keyClicks(f.Text2(0), QStringLiteral("rodina"));
         QTest::keyClick(f.Text2(0), Qt::Key_Return);
@@ -61,6 +65,7 @@ private slots:
         QFETCH(int, list);
         QFETCH(int, row);
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         f.ClickRow(list, row);
         QCOMPARE(f.SelectedRows(), QList<int>(4, row));
@@ -71,6 +76,7 @@ private slots:
     void thirdCodeShowsItsWholeStep()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         f.ClickRow(2, 2);
         QStringList picked;
@@ -79,40 +85,61 @@ private slots:
         QCOMPARE(picked, QStringList({ "D", "33", "35", "R" }));
     }
 
-    void aPickedRowStaysPicked_data()
+    // From step 2 picked in "Шифър", each way of acting on that list ends with one step picked,
+    // the same in all four lists.
+    void waysOfPickingInAPickedList_data()
     {
-        QTest::addColumn<int>("how");
-        QTest::newRow("Ctrl+click on the picked row") << 0;
-        QTest::newRow("click below the rows") << 1;
-        QTest::newRow("Ctrl+Space on the picked row") << 2;
+        QTest::addColumn<Pick>("pick");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Ctrl+click on the picked row keeps it") << Pick::CtrlClickPicked << 1;
+        QTest::newRow("click below the rows keeps it") << Pick::ClickBelowRows << 1;
+        QTest::newRow("Ctrl+Space on the picked row keeps it") << Pick::CtrlSpace << 1;
+        QTest::newRow("Shift+click picks only the row clicked") << Pick::ShiftClickRow5 << 4;
+        QTest::newRow("Shift+Down moves to the next step") << Pick::ShiftDown << 2;
+        QTest::newRow("Shift+End moves to the last step") << Pick::ShiftEnd << 5;
     }
 
-    void aPickedRowStaysPicked()
+    void waysOfPickingInAPickedList()
     {
-        QFETCH(int, how);
+        QFETCH(Pick, pick);
+        QFETCH(int, expected);
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         f.ClickRow(3, 1);
         QListWidget *list = f.List1(3);
-        switch (how) {
-        case 0:
+        list->setFocus();
+        switch (pick) {
+        case Pick::CtrlClickPicked:
             f.ClickRow(3, 1, Qt::ControlModifier);
             break;
-        case 1:
+        case Pick::ClickBelowRows:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               QPoint(10, list->viewport()->height() - 3));
             break;
-        case 2:
-            list->setFocus();
+        case Pick::CtrlSpace:
             QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
             break;
+        case Pick::ShiftClickRow5:
+            f.ClickRow(3, 4, Qt::ShiftModifier);
+            break;
+        case Pick::ShiftDown:
+            QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+            break;
+        case Pick::ShiftEnd:
+            QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier);
+            break;
         }
-        QCOMPARE(f.SelectedRows(), QList<int>(4, 1));
+        QCOMPARE(f.SelectedRows(), QList<int>(4, expected));
+        for (int index = 1; index <= 4; ++index)
+            QCOMPARE(f.List1(index)->selectedItems().size(), 1);
+        QCOMPARE(f.Model().SelectedStep(), expected);
     }
 
     void arrowKeysMoveTheStep()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         f.ClickRow(1, 0);
         QTest::keyClick(f.List1(1), Qt::Key_Down);
@@ -125,6 +152,7 @@ private slots:
     void focusAloneSelectsNothing()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         f.Command1(1)->setFocus();
         QTest::keyClick(f.Command1(1), Qt::Key_Tab); // into List1(1)
@@ -135,6 +163,7 @@ private slots:
     void thePickedRowScrollsIntoView()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("THEQUICKBROWNFOXJUMPSOVERTHELAZYDOGTWICE"));
         QCOMPARE(f.List1(1)->count(), 40);
         f.List1(2)->setFocus();
@@ -149,6 +178,7 @@ private slots:
     void screenReaderSelectsAStep()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.List1(4));
         QAccessibleTableInterface *table = list->tableInterface();
@@ -175,6 +205,7 @@ private slots:
     void clearRightAfterStart()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.random.SetValues({ 0.0 });
         QTest::mouseClick(f.Command1(1), Qt::LeftButton);
         QVERIFY(f.Text2(0)->text().isEmpty());
@@ -187,6 +218,7 @@ private slots:
     void clearAfterPickingEmptiesEverything()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         f.ClickRow(2, 4);
         QTest::mouseClick(f.Command1(1), Qt::LeftButton);
@@ -202,6 +234,7 @@ private slots:
     void encryptEmptyInput()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("12, 34 !"));
         QVERIFY(f.Text2(0)->text().isEmpty());
         QVERIFY(f.Text2(1)->text().isEmpty());
@@ -213,6 +246,7 @@ private slots:
     void encryptTwiceThenClearBetween()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         const QStringList pairs = f.Entries(3);
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
@@ -228,6 +262,7 @@ private slots:
     void editingAfterEncryptionChangesNothingElse()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         f.ClickRow(1, 2);
         f.Text2(0)->setFocus();
@@ -265,6 +300,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, description);
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         for (int index = 1; index <= 4; ++index) {
             QListWidgetItem *item = f.List1(index)->item(row);
@@ -281,6 +317,7 @@ private slots:
     void clearTakesTheDescriptionsAway()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         QTest::mouseClick(f.Command1(1), Qt::LeftButton);
         for (int index = 1; index <= 4; ++index) {

@@ -44,6 +44,30 @@ void Drop(QWidget *widget, const QString &text)
 
 const QString Forty = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN");
 
+// The ways text reaches the input box.
+enum class Way { Typed, Pasted, InputMethod, Dropped, ScreenReader };
+
+void Add(Way way, QLineEdit *box, const QString &before, const QString &added)
+{
+    switch (way) {
+    case Way::Typed:
+        TypeText(box, added);
+        break;
+    case Way::Pasted:
+        Paste(box, added);
+        break;
+    case Way::InputMethod:
+        Commit(box, added);
+        break;
+    case Way::Dropped:
+        Drop(box, added);
+        break;
+    case Way::ScreenReader:
+        QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, before + added);
+        break;
+    }
+}
+
 } // namespace
 
 class WindowInputTest : public QObject
@@ -53,62 +77,48 @@ class WindowInputTest : public QObject
 private slots:
     void inputLimit_data()
     {
-        QTest::addColumn<int>(
-                "how"); // 0 typed, 1 pasted, 2 input method, 3 dropped, 4 screen reader
+        QTest::addColumn<Way>("way");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("added");
         QTest::addColumn<QString>("expected");
         const QString emoji = QStringLiteral("😀");
         const QString cyrillic = QStringLiteral("Жабата скача в езерото и плува бавно!!");
-        for (int how = 0; how < 5; ++how) {
-            static const char *const ways[] = { "typed", "pasted", "input method", "dropped",
-                                                "screen reader" };
-            const char *way = ways[how];
-            QTest::addRow("%s: 41st character refused", way) << how << Forty << "z" << Forty;
-            QTest::addRow("%s: emoji counts as one character", way)
-                    << how << Forty.left(39) << emoji + emoji << Forty.left(39) + emoji;
-            QTest::addRow("%s: Cyrillic", way)
-                    << how << QString() << cyrillic + cyrillic << (cyrillic + cyrillic).left(40);
+        const std::pair<Way, const char *> ways[] = { { Way::Typed, "typed" },
+                                                      { Way::Pasted, "pasted" },
+                                                      { Way::InputMethod, "input method" },
+                                                      { Way::Dropped, "dropped" },
+                                                      { Way::ScreenReader, "screen reader" } };
+        for (const auto &[way, name] : ways) {
+            QTest::addRow("%s: 41st character refused", name) << way << Forty << "z" << Forty;
+            QTest::addRow("%s: emoji counts as one character", name)
+                    << way << Forty.left(39) << emoji + emoji << Forty.left(39) + emoji;
+            QTest::addRow("%s: Cyrillic", name)
+                    << way << QString() << cyrillic + cyrillic << (cyrillic + cyrillic).left(40);
         }
         QTest::newRow("pasted: long text keeps its first 40")
-                << 1 << QString() << Forty + QStringLiteral("OPQRSTUVWXYZ") << Forty;
+                << Way::Pasted << QString() << Forty + QStringLiteral("OPQRSTUVWXYZ") << Forty;
         QTest::newRow("pasted: huge text")
-                << 1 << QString() << QString(100000, u'ж') << QString(40, u'ж');
+                << Way::Pasted << QString() << QString(100000, u'ж') << QString(40, u'ж');
         QTest::newRow("pasted: emoji over the edge is not halved")
-                << 1 << Forty.left(39) << QStringLiteral("x") + emoji
+                << Way::Pasted << Forty.left(39) << QStringLiteral("x") + emoji
                 << Forty.left(39) + QStringLiteral("x");
         QTest::newRow("screen reader: over the limit keeps the first 40")
-                << 4 << QString() << emoji.repeated(45) << emoji.repeated(40);
+                << Way::ScreenReader << QString() << emoji.repeated(45) << emoji.repeated(40);
     }
 
     void inputLimit()
     {
-        QFETCH(int, how);
+        QFETCH(Way, way);
         QFETCH(QString, before);
         QFETCH(QString, added);
         QFETCH(QString, expected);
         WindowFixture f;
+        QVERIFY(f.Ready());
         QLineEdit *box = f.Text2(0);
         box->setText(before);
         box->setFocus();
         box->end(false);
-        switch (how) {
-        case 0:
-            TypeText(box, added);
-            break;
-        case 1:
-            Paste(box, added);
-            break;
-        case 2:
-            Commit(box, added);
-            break;
-        case 3:
-            Drop(box, added);
-            break;
-        case 4:
-            QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, before + added);
-            break;
-        }
+        Add(way, box, before, added);
         QCOMPARE(box->text(), expected);
         QVERIFY(!HasHalfCharacter(box->text()));
         QVERIFY(Characters(box->text()) <= 40);
@@ -118,6 +128,7 @@ private slots:
     void pasteInTheMiddleKeepsTheStartOfThePaste()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         QLineEdit *box = f.Text2(0);
         box->setText(QString(30, u'a') + QString(5, u'z'));
         box->setCursorPosition(30);
@@ -129,6 +140,7 @@ private slots:
     void screenReaderEditsOfTheInputReachTheModel()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         QAccessibleEditableTextInterface *editable =
                 QAccessible::queryAccessibleInterface(f.Text2(0))->editableTextInterface();
         QVERIFY(editable);
@@ -160,11 +172,16 @@ private slots:
     {
         QFETCH(QString, name);
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         QWidget *box = f.Find<QWidget>(name);
+        QVERIFY2(box, qPrintable(name));
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
         const QString shown = accessible->text(QAccessible::Value);
         QVERIFY(!shown.isEmpty());
+        // Read-only in itself, and so to a screen reader: not only put back after a change.
+        QVERIFY(box->property("readOnly").toBool());
+        QVERIFY(accessible->state().readOnly);
 
         box->setFocus();
         QTest::keyClicks(box, QStringLiteral("abc"));
@@ -196,6 +213,7 @@ private slots:
     void readOnlyBoxesStillSelect()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         f.Encrypt(QStringLiteral("Rodina"));
         f.Text2(1)->setFocus();
         QTest::keyClick(f.Text2(1), Qt::Key_A, Qt::ControlModifier);

@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QColor PixelAt(QWidget *widget, QPoint point)
@@ -32,10 +34,12 @@ private slots:
     void window()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         QCOMPARE(f.window.size(), QSize(504, 424));
         QCOMPARE(f.window.minimumSize(), f.window.maximumSize()); // the user cannot resize it
+        // The publisher's address is a build setting; the build hands the test the same value.
         QCOMPARE(f.window.windowTitle(),
-                 QStringLiteral("www.example.org Информатика - криптиране"));
+                 QStringLiteral(EXPECTED_PUBLISHER_URL " Информатика - криптиране"));
         QVERIFY(f.window.windowIcon().availableSizes().contains(QSize(32, 32)));
         const qreal scale = f.window.windowHandle()->devicePixelRatio();
         QCOMPARE(f.window.grab().size(), QSize(504, 424) * scale);
@@ -45,6 +49,7 @@ private slots:
     void font()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         const QFont font = f.window.font();
         QCOMPARE(font.family(), QStringLiteral("Times New Roman"));
         QCOMPARE(font.pointSize(), 12);
@@ -78,7 +83,7 @@ private slots:
         QTest::newRow("output box") << "Text2(1)" << QRect(160, 64, 337, 27) << ""
                                     << "";
         QTest::newRow("frame") << "Frame1" << QRect(8, 96, 161, 177) << "Polybius квадрат"
-                               << "";
+                               << "#c0c0ff";
         for (int k = 0; k < 5; ++k) {
             const QString number = QString::number(k + 1);
             QTest::addRow("column number %d", k + 1)
@@ -120,7 +125,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, background);
         WindowFixture f;
+        QVERIFY(f.Ready());
         QWidget *widget = f.Find<QWidget>(name);
+        QVERIFY2(widget, qPrintable(name));
         QVERIFY(widget->isVisible());
         QCOMPARE(widget->geometry(), geometry);
         const bool inFrame = name.startsWith(u"Label2") || name.startsWith(u"Label3");
@@ -141,6 +148,11 @@ private slots:
             QVERIFY(button->fontMetrics().horizontalAdvance(text) + 8 <= button->width());
         } else if (auto *frame = qobject_cast<QGroupBox *>(widget)) {
             QCOMPARE(frame->title(), text);
+            // Inside its outline, between the cells and the right edge, the frame shows the
+            // window's own colour.
+            QCOMPARE(PixelAt(widget, { widget->width() - 8, widget->height() / 2 }).name(),
+                     background);
+            QCOMPARE(PixelAt(widget, { 4, widget->height() - 6 }).name(), background);
         }
         if (!background.isEmpty()) {
             QCOMPARE(PixelAt(widget, { 3, 3 }).name(), background);
@@ -151,6 +163,7 @@ private slots:
     void standardColoursElsewhere()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         // The boxes and lists keep the toolkit's base colour rather than inheriting a fill.
         const QColor base = QApplication::palette().color(QPalette::Base);
         QCOMPARE(f.Text2(0)->palette().color(QPalette::Base), base);
@@ -161,6 +174,7 @@ private slots:
     void arraysKeepTheirGaps()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         QVERIFY(!f.window.findChild<QWidget *>(QStringLiteral("Label4(3)")));
         QVERIFY(!f.window.findChild<QWidget *>(QStringLiteral("List1(0)")));
         QCOMPARE(f.window.findChildren<QLabel *>(
@@ -172,6 +186,7 @@ private slots:
     void startsFresh()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         QCOMPARE(f.SquareShown(), ExampleSquare);
         QVERIFY(f.Text2(0)->text().isEmpty());
         QVERIFY(f.Text2(1)->text().isEmpty());
@@ -181,26 +196,46 @@ private slots:
 
     void squareIsGeneratedBeforeTheWindowShows()
     {
-        WindowFixture f(false);
-        QCOMPARE(f.random.SeedCount(), 1);
+        WindowFixture f;
+        QVERIFY(f.Ready(WindowFixture::Hidden));
+        // Seeded once, first; then the 24 draws of one square.
+        QCOMPARE(f.random.Calls(),
+                 QStringList { ScriptedRandomSource::Seed }
+                         + QStringList(24, ScriptedRandomSource::Draw));
         QCOMPARE(f.SquareShown(), ExampleSquare);
+    }
+
+    // The twelve lines as the learner must read them, written out here once, apart from the
+    // program's own text.
+    static QStringList ExplanationLines()
+    {
+        return {
+            u"Квадратът на Полибий (Polybius square) е криптографски способ за кодиране семантиката на буквите от азбуката чрез промяна на последователността им."_s,
+            u"Латинската азбука се състои от 26 букви. С цел създаване на квадрат Polybius една от буквите се премахва, най-често J се замества само с I."_s,
+            u"Въведеният текст се обработва като: всички използвани латински букви се преобразуват в главни, махат се всички допълнителни символи - препинателни знаци, цифри и излишната буква."_s,
+            u"Генерира се нов квадрат Polybius с псевдослучайна последователност на буквите."_s,
+            u"Чете се въведеният текст като всяка буква се представя като двуцифрено число с цифри номер на ред и номер на колона, съобразно същата буква от квадрата Polybius. Формират се два реда цифри, като в първия ред са записани за всяка буква номер на ред, а във втория номер на колона. Образуват се нови двуцифрени числа като се вземат двойки съседни цифри."_s,
+            u"Генериран е квадрат Polybius със следната последователност на букви по редове: EHZPF, QLICO, GNDWR, VSUTX, YMABK"_s,
+            u"Нека е въведен текст RODINA. От квадрата Polybius съответните цифри са: R-35; O-25; D-33;;I-23;N-32;A-53. Полученият криптиран текст се състои от цифрите: ред 1:323235 и 553323, а съответния кодиран текст е: NNRKDI."_s,
+            u"Да се реализира проект, представящ вътрешнопредметни връзки в Информатика."_s,
+            u"Тема на проекта: Информатика - двуделен шифър, cipher Bifid."_s,
+            u"В реализирания проект са означени допълнително номерата на редове и колони. При всяко ново стартиране се променя квадратът на Polybius."_s,
+            u"Умишлено са въведени ограничения в проекта с цел да служи само за учебно пособие."_s,
+            u"Съберете допълнително информация за Полибий и методи за криптиране като: Ceasar, Hill, Playfear, Weviner, шифър на руските нихилисти и др."_s,
+        };
     }
 
     void explanation()
     {
         WindowFixture f;
-        const QString text = ExplanationText();
-        QCOMPARE(text.count(QStringLiteral("\r\n")), 12);
-        QCOMPARE(text.count(u'\n'), 12);
-        QVERIFY(text.endsWith(
-                QStringLiteral("Playfear, Weviner, шифър на руските нихилисти и др.\r\n")));
-        QVERIFY(text.contains(QStringLiteral("R-35; O-25; D-33;;I-23;N-32;A-53.")));
-        QVERIFY(text.startsWith(
-                QStringLiteral("Квадратът на Полибий (Polybius square) е криптографски")));
+        QVERIFY(f.Ready());
+        const QStringList lines = ExplanationLines();
+        QCOMPARE(lines.size(), 12);
+        // Each line ends in CR LF, the last one too.
+        QCOMPARE(ExplanationText(), lines.join(u"\r\n"_s) + u"\r\n"_s);
 
         QPlainTextEdit *box = f.Text1();
-        QCOMPARE(box->toPlainText(),
-                 QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(box->toPlainText(), lines.join(u'\n') + u'\n');
         QCOMPARE(box->document()->blockCount(), 13); // the last line break opens an empty block
         QVERIFY(box->isReadOnly());
         QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -211,6 +246,7 @@ private slots:
     void focusOrder()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         QCOMPARE(QApplication::focusWidget(), f.Text1());
         const QStringList expected { "Text2(0)", "Command1(0)", "Command1(1)",
@@ -227,6 +263,7 @@ private slots:
     void accessibleNames()
     {
         WindowFixture f;
+        QVERIFY(f.Ready());
         QSet<QString> names;
         for (const char *name : { "Text2(0)", "Text2(1)", "List1(1)", "List1(2)", "List1(3)",
                                   "List1(4)", "Text1(0)", "Command1(0)", "Command1(1)" }) {

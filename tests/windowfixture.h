@@ -39,16 +39,38 @@ inline void TypeText(QWidget *widget, const QString &text)
 
 struct WindowFixture
 {
+    enum Showing { Shown, Hidden };
+
     ScriptedRandomSource random { ScriptedRandomSource::ValuesForSquare(ExampleSquare) };
     CipherWindow window { random };
 
-    explicit WindowFixture(bool show = true)
+    // Every test starts with QVERIFY(f.Ready()): it fails there, in the test itself, when the
+    // window does not appear or lacks one of the controls the accessors below reach.
+    bool Ready(Showing showing = Shown)
     {
-        if (show) {
-            window.show();
-            window.activateWindow();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const QString &name : ControlNames()) {
+            if (!window.findChild<QWidget *>(name)) {
+                qWarning("no control named %s", qPrintable(name));
+                return false;
+            }
         }
+        if (showing == Hidden)
+            return true;
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    static QStringList ControlNames()
+    {
+        QStringList names { QStringLiteral("Text2(0)"), QStringLiteral("Text2(1)"),
+                            QStringLiteral("Text1(0)"), QStringLiteral("Command1(0)"),
+                            QStringLiteral("Command1(1)") };
+        for (int index = 1; index <= 4; ++index)
+            names << QStringLiteral("List1(%1)").arg(index);
+        for (int i = 0; i < PolybiusSquare::CellCount; ++i)
+            names << QStringLiteral("Label3(%1)").arg(i);
+        return names;
     }
 
     const CipherModel &Model() const { return window.Model(); }

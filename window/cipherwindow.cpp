@@ -2,7 +2,9 @@
 
 #include "explanation.h"
 #include "focusmark.h"
-#include "inputbox.h"
+#include "framestyle.h"
+#include "inputlineedit.h"
+#include "layouttable.h"
 #include "stepdescription.h"
 #include "steplistview.h"
 
@@ -18,8 +20,6 @@
 
 namespace {
 
-const QColor WindowColour(0xC0, 0xC0, 0xFF);
-
 // Read as PNG outright: left to guess the format, the reader asks every image plugin first.
 QIcon LoadIcon()
 {
@@ -33,6 +33,14 @@ QString ArrayName(const char *array, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1StringView(array)).arg(index);
 }
 
+void SetBackground(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
                   const QColor &background)
 {
@@ -40,10 +48,7 @@ QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, con
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, background);
-    label->setPalette(palette);
+    SetBackground(label, background);
     return label;
 }
 
@@ -64,11 +69,11 @@ QPushButton *MakeButton(QWidget *parent, int index, const QString &text, const Q
     return button;
 }
 
-StepListView *MakeStepList(QWidget *parent, int index, const QString &accessibleName, int left)
+StepListView *MakeStepList(QWidget *parent, int index, const QString &accessibleName)
 {
     auto *list = new StepListView(parent);
     list->setObjectName(ArrayName("List1", index));
-    list->setGeometry(left, 128, 49, 137);
+    list->setGeometry(Layout::ListRect(int(CipherModel::StepSlot(index))));
     list->setAccessibleName(accessibleName);
     return list;
 }
@@ -79,12 +84,9 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(pare
 {
     setWindowTitle(QStringLiteral(BIFID_PUBLISHER_URL " Информатика - криптиране"));
     setWindowIcon(LoadIcon());
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(Layout::Client);
     setFont(WindowFont());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, WindowColour);
-    setPalette(palette);
+    SetBackground(this, Layout::Window);
 
     BuildControls();
     SetTabOrder();
@@ -102,74 +104,80 @@ QFont CipherWindow::WindowFont()
 void CipherWindow::BuildControls()
 {
     MakeLabel(this, ArrayName("Label1", 0),
-              QStringLiteral("Информатика - двуделен шифър, cipher Bifid"), { 88, 0, 313, 25 },
-              QColor(0xFF, 0xC0, 0x80));
+              QStringLiteral("Информатика - двуделен шифър, cipher Bifid"), Layout::Title,
+              Layout::Caption);
     QLabel *inputCaption =
             MakeLabel(this, ArrayName("Label1", 1), QStringLiteral("текст за криптиране:"),
-                      { 8, 32, 153, 25 }, QColor(0xFF, 0xC0, 0x80));
+                      Layout::InputCaption, Layout::Caption);
     QLabel *outputCaption =
             MakeLabel(this, ArrayName("Label1", 2), QStringLiteral("криптиран текст:"),
-                      { 8, 64, 153, 25 }, QColor(0xFF, 0x00, 0xFF));
+                      Layout::OutputCaption, Layout::Cipher);
 
-    m_text2[0] = new InputBox(CipherModel::MaxInputLength, this);
+    m_text2[0] = new InputLineEdit(CipherModel::MaxInputLength, this);
+    m_text2[0]->setGeometry(Layout::InputBox);
     m_text2[1] = new QLineEdit(this);
+    m_text2[1]->setGeometry(Layout::OutputBox);
     m_text2[1]->setReadOnly(true);
     m_text2[1]->setMaxLength(CipherModel::MaxInputLength);
-    for (int index = 0; index < 2; ++index) {
+    for (int index = 0; index < 2; ++index)
         m_text2[index]->setObjectName(ArrayName("Text2", index));
-        m_text2[index]->setGeometry(160, 32 + 32 * index, 337, 27);
-    }
     // The captions name the boxes: a screen reader hears them through the label relation.
     inputCaption->setBuddy(m_text2[0]);
     outputCaption->setBuddy(m_text2[1]);
 
     auto *frame = new QGroupBox(QStringLiteral("Polybius квадрат"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(8, 96, 161, 177);
-    const QColor numberColour(0x80, 0x80, 0xFF);
+    frame->setGeometry(Layout::Frame);
+    frame->setStyle(new FrameStyle(frame));
     for (int k = 0; k < PolybiusSquare::Side; ++k) {
         const QString number = QString::number(k + 1);
-        MakeLabel(frame, ArrayName("Label2", k), number, { 32 + 24 * k, 24, 20, 20 }, numberColour);
-        MakeLabel(frame, ArrayName("Label2", 5 + k), number, { 8, 48 + 24 * k, 20, 20 },
-                  numberColour);
+        MakeLabel(frame, ArrayName("Label2", k), number,
+                  { Layout::CellRect(0, k).left(), Layout::ColumnNumberTop, Layout::CellSide,
+                    Layout::CellSide },
+                  Layout::Number);
+        MakeLabel(frame, ArrayName("Label2", 5 + k), number,
+                  { Layout::RowNumberLeft, Layout::CellRect(k, 0).top(), Layout::CellSide,
+                    Layout::CellSide },
+                  Layout::Number);
     }
     for (int i = 0; i < PolybiusSquare::CellCount; ++i) {
         const int row = PolybiusSquare::RowOf(i);
         const int column = PolybiusSquare::ColumnOf(i);
-        m_label3[i] =
-                MakeLabel(frame, ArrayName("Label3", i), QString(),
-                          { 32 + 24 * column, 48 + 24 * row, 20, 20 }, QColor(0xFF, 0x80, 0x00));
+        m_label3[i] = MakeLabel(frame, ArrayName("Label3", i), QString(),
+                                Layout::CellRect(row, column), Layout::Cell);
     }
 
-    const QColor plainHeader(0x80, 0x80, 0xFF);
-    const QColor cipherHeader(0xFF, 0x00, 0xFF);
-    QLabel *headers[] = {
-        MakeLabel(this, ArrayName("Label4", 0), QStringLiteral("Буква"), { 176, 104, 49, 25 },
-                  plainHeader),
-        MakeLabel(this, ArrayName("Label4", 1), QStringLiteral("Номер"), { 232, 104, 49, 25 },
-                  plainHeader),
-        MakeLabel(this, ArrayName("Label4", 2), QStringLiteral("Шифър"), { 288, 104, 49, 25 },
-                  cipherHeader),
-        MakeLabel(this, ArrayName("Label4", 4), QStringLiteral("Буква"), { 344, 104, 49, 25 },
-                  cipherHeader),
+    // The headers are Label4(0), (1), (2) and (4), over the four columns in turn.
+    const std::array<QLabel *, CipherModel::StepListCount> headers {
+        MakeLabel(this, ArrayName("Label4", 0), QStringLiteral("Буква"), Layout::HeaderRect(0),
+                  Layout::Number),
+        MakeLabel(this, ArrayName("Label4", 1), QStringLiteral("Номер"), Layout::HeaderRect(1),
+                  Layout::Number),
+        MakeLabel(this, ArrayName("Label4", 2), QStringLiteral("Шифър"), Layout::HeaderRect(2),
+                  Layout::Cipher),
+        MakeLabel(this, ArrayName("Label4", 4), QStringLiteral("Буква"), Layout::HeaderRect(3),
+                  Layout::Cipher),
     };
-    // The lists keep names of their own: two of the headers read the same.
-    m_list1[1] = MakeStepList(this, 1, QStringLiteral("Буква на текста"), 176);
-    m_list1[2] = MakeStepList(this, 2, QStringLiteral("Номер"), 232);
-    m_list1[3] = MakeStepList(this, 3, QStringLiteral("Шифър"), 288);
-    m_list1[4] = MakeStepList(this, 4, QStringLiteral("Буква на шифъра"), 344);
-    for (int index = CipherModel::FirstStepList; index <= CipherModel::LastStepList; ++index)
-        headers[index - CipherModel::FirstStepList]->setBuddy(m_list1[index]);
-    StepListView::ScrollTogether({ m_list1[1], m_list1[2], m_list1[3], m_list1[4] });
+    // The lists keep names of their own, each with its header's word: two headers read the same.
+    const std::array<QString, CipherModel::StepListCount> listNames {
+        QStringLiteral("Буква на текста"), QStringLiteral("Номер"), QStringLiteral("Шифър"),
+        QStringLiteral("Буква на шифъра")
+    };
+    for (int index = CipherModel::FirstStepList; index <= CipherModel::LastStepList; ++index) {
+        const std::size_t slot = CipherModel::StepSlot(index);
+        m_list1[slot] = MakeStepList(this, index, listNames[slot]);
+        headers[slot]->setBuddy(m_list1[slot]);
+    }
+    StepListView::ScrollTogether({ m_list1.begin(), m_list1.end() });
 
-    m_command1[0] = MakeButton(this, 0, QStringLiteral("Криптирай"), { 408, 120, 89, 33 },
-                               QColor(0x00, 0xFF, 0x00));
-    m_command1[1] = MakeButton(this, 1, QStringLiteral("Чисти"), { 408, 232, 89, 33 },
-                               QColor(0xFF, 0x00, 0x00));
+    m_command1[0] = MakeButton(this, 0, QStringLiteral("Криптирай"), Layout::EncryptButton,
+                               Layout::Encrypt);
+    m_command1[1] =
+            MakeButton(this, 1, QStringLiteral("Чисти"), Layout::ClearButton, Layout::Clear);
 
     m_text1 = new QPlainTextEdit(this);
     m_text1->setObjectName(ArrayName("Text1", 0));
-    m_text1->setGeometry(8, 280, 489, 137);
+    m_text1->setGeometry(Layout::Explanation);
     m_text1->setPlainText(ExplanationText());
     m_text1->setReadOnly(true);
     // Read-only, yet a keyboard user can still select, scroll and move on with Tab.
@@ -181,15 +189,15 @@ void CipherWindow::BuildControls()
 
 void CipherWindow::SetTabOrder()
 {
-    const std::array<QWidget *, 9> order { m_text1,       m_text2[0], m_command1[0],
-                                           m_command1[1], m_list1[1], m_list1[2],
-                                           m_text2[1],    m_list1[3], m_list1[4] };
+    const std::array<QWidget *, 9> order { m_text1,       m_text2[0],   m_command1[0],
+                                           m_command1[1], StepList1(1), StepList1(2),
+                                           m_text2[1],    StepList1(3), StepList1(4) };
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     // The buttons draw their own focus border.
-    ShowFocusMark(
-            this,
-            { m_text1, m_text2[0], m_text2[1], m_list1[1], m_list1[2], m_list1[3], m_list1[4] });
+    ShowFocusMark(this,
+                  { m_text1, m_text2[0], m_text2[1], StepList1(1), StepList1(2), StepList1(3),
+                    StepList1(4) });
 }
 
 void CipherWindow::ConnectModel()
@@ -197,7 +205,7 @@ void CipherWindow::ConnectModel()
     connect(&m_model, &CipherModel::squareChanged, this, &CipherWindow::MirrorSquare);
     connect(&m_model, &CipherModel::text2Changed, this, &CipherWindow::MirrorText2);
     connect(&m_model, &CipherModel::list1Changed, this, &CipherWindow::MirrorList1);
-    connect(&m_model, &CipherModel::selectedRowChanged, this, &CipherWindow::MirrorSelection);
+    connect(&m_model, &CipherModel::selectedStepChanged, this, &CipherWindow::MirrorStep);
 }
 
 void CipherWindow::ConnectControls()
@@ -214,7 +222,7 @@ void CipherWindow::ConnectControls()
         connect(m_command1[index], &QPushButton::clicked, this,
                 [this, index] { OnCommandClick(index); });
     for (int index = CipherModel::FirstStepList; index <= CipherModel::LastStepList; ++index) {
-        connect(m_list1[index], &QListWidget::itemSelectionChanged, this,
+        connect(StepList1(index), &QListWidget::itemSelectionChanged, this,
                 [this, index] { OnStepListClick(index); });
     }
 }
@@ -244,11 +252,12 @@ void CipherWindow::OnStepListClick(int index)
     // The picked row is the selected one that is not the common step yet. A list can hold two
     // for a moment (a screen reader's select adds to the selection) or none (Ctrl+click, a click
     // below the rows): neither of those alone is a pick, and the list gets the common step back.
-    const int current = m_model.List1(index).SelectedRow();
+    QListWidget *list = StepList1(index);
+    const int current = m_model.SelectedStep();
     int k = StepList::NoRow;
-    for (QListWidgetItem *item : m_list1[index]->selectedItems()) {
-        if (m_list1[index]->row(item) != current) {
-            k = m_list1[index]->row(item);
+    for (QListWidgetItem *item : list->selectedItems()) {
+        if (list->row(item) != current) {
+            k = list->row(item);
             break;
         }
     }
@@ -256,8 +265,7 @@ void CipherWindow::OnStepListClick(int index)
         MirrorSelection(index);
         return;
     }
-    for (int i = CipherModel::FirstStepList; i <= CipherModel::LastStepList; ++i)
-        m_model.SetSelectedRow(i, k);
+    m_model.SelectStep(k);
 }
 
 void CipherWindow::MirrorSquare()
@@ -281,7 +289,7 @@ void CipherWindow::MirrorText2(int index)
 
 void CipherWindow::MirrorList1(int index)
 {
-    StepListView *list = m_list1[index];
+    StepListView *list = StepList1(index);
     {
         QStringList descriptions;
         for (int step = 0; step < m_model.List1(index).Count(); ++step)
@@ -292,18 +300,22 @@ void CipherWindow::MirrorList1(int index)
     MirrorSelection(index);
 }
 
+void CipherWindow::MirrorStep()
+{
+    for (int index = CipherModel::FirstStepList; index <= CipherModel::LastStepList; ++index)
+        MirrorSelection(index);
+}
+
 void CipherWindow::MirrorSelection(int index)
 {
-    const QSignalBlocker blocker(m_list1[index]);
-    m_list1[index]->ShowPickedRow(m_model.List1(index).SelectedRow());
+    const QSignalBlocker blocker(StepList1(index));
+    StepList1(index)->ShowPickedRow(m_model.List1(index).SelectedRow());
 }
 
 void CipherWindow::RestoreExplanation()
 {
     // As for the output box: nothing but the program may change this text.
-    static const QString shown =
-            QString(ExplanationText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (m_text1->toPlainText() != shown) {
+    if (m_text1->toPlainText() != ExplanationAsShown()) {
         const QSignalBlocker blocker(m_text1);
         m_text1->setPlainText(ExplanationText());
     }

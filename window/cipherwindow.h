@@ -20,9 +20,6 @@ class CipherWindow : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int ClientWidth = 504;
-    static constexpr int ClientHeight = 424;
-
     explicit CipherWindow(RandomSource &random, QWidget *parent = nullptr);
 
     // Times New Roman, 12 pt: the one font of every text in the window.
@@ -30,27 +27,30 @@ public:
 
     const CipherModel &Model() const { return m_model; }
 
+private:
+    // The three handlers: everything the program does starts in one of them.
     void OnWindowLoad();
     void OnCommandClick(int index);
     void OnStepListClick(int index);
 
-private:
     void BuildControls();
     void SetTabOrder();
     void ConnectModel();
     void ConnectControls();
 
+    StepListView *StepList1(int index) const { return m_list1.at(CipherModel::StepSlot(index)); }
+
     void MirrorSquare();
     void MirrorText2(int index);
     void MirrorList1(int index);
     void MirrorSelection(int index);
+    void MirrorStep();
     void RestoreExplanation();
 
     CipherModel m_model;
     std::array<QLabel *, PolybiusSquare::CellCount> m_label3 {};
     std::array<QLineEdit *, 2> m_text2 {};
-    std::array<StepListView *, CipherModel::LastStepList + 1>
-            m_list1 {}; // [0]: the pool, no widget
+    std::array<StepListView *, CipherModel::StepListCount> m_list1 {}; // at CipherModel::StepSlot
     std::array<QPushButton *, 2> m_command1 {};
     QPlainTextEdit *m_text1 = nullptr;
 };

@@ -17,3 +17,10 @@ QString ExplanationText()
             "Умишлено са въведени ограничения в проекта с цел да служи само за учебно пособие.\r\n"
             "Съберете допълнително информация за Полибий и методи за криптиране като: Ceasar, Hill, Playfear, Weviner, шифър на руските нихилисти и др.\r\n");
 }
+
+QString ExplanationAsShown()
+{
+    static const QString shown =
+            ExplanationText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}

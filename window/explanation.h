@@ -4,3 +4,6 @@
 #include <QString>
 
 QString ExplanationText();
+
+// The same text as a text box holds it once set: its line breaks are single line feeds.
+QString ExplanationAsShown();

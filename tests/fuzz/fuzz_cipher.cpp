@@ -154,9 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList pairs = model.List1(3).Entries();
 
     const int row = int(mode >> 1) - 1;
-    model.SetSelectedRow(1 + (mode & 3), row);
-    const int selected = model.List1(1 + (mode & 3)).SelectedRow();
+    model.SelectStep(row);
+    const int selected = model.SelectedStep();
     CHECK(selected == StepList::NoRow || (selected == row && row < normalised.size()));
+    for (int index = CipherModel::FirstStepList; index <= CipherModel::LastStepList; ++index)
+        CHECK(model.List1(index).SelectedRow() == selected);
 
     model.EncryptText();
     CHECK(model.Text2(CipherModel::OutputText) == cipherText);

@@ -29,5 +29,11 @@ double ScriptedRandomSource::NextRandom()
 {
     const auto index = qMin<qsizetype>(m_drawCount, m_values.size() - 1);
     ++m_drawCount;
+    m_calls.append(Draw);
     return m_values.at(index);
+}
+
+void ScriptedRandomSource::SeedRandomFromClock()
+{
+    m_calls.append(Seed);
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ScriptedRandomSource final : public RandomSource
 {
@@ -16,15 +17,21 @@ public:
 
     void SetValues(QList<double> values);
     double NextRandom() override;
-    void SeedRandomFromClock() override { ++m_seedCount; }
+    void SeedRandomFromClock() override;
 
-    int SeedCount() const { return m_seedCount; }
+    int SeedCount() const { return int(m_calls.count(Seed)); }
     int DrawCount() const { return m_drawCount; }
+    // Every call in the order it came, as "seed" and "draw", so a test can tell a square drawn
+    // before the generator was seeded.
+    const QStringList &Calls() const { return m_calls; }
+
+    static inline const QString Seed = QStringLiteral("seed");
+    static inline const QString Draw = QStringLiteral("draw");
 
 private:
     QList<double> m_values;
     int m_drawCount = 0;
-    int m_seedCount = 0;
+    QStringList m_calls;
 };
 
 // The square used by the worked example in the explanatory text.

@@ -5,12 +5,12 @@
 
 #include <QLineEdit>
 
-class InputBox : public QLineEdit
+class InputLineEdit : public QLineEdit
 {
     Q_OBJECT
 
 public:
-    InputBox(int maxCharacters, QWidget *parent = nullptr);
+    InputLineEdit(int maxCharacters, QWidget *parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

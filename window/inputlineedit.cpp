@@ -1,4 +1,4 @@
-#include "inputbox.h"
+#include "inputlineedit.h"
 
 #include "inputlimitvalidator.h"
 
@@ -7,14 +7,14 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-InputBox::InputBox(int maxCharacters, QWidget *parent)
+InputLineEdit::InputLineEdit(int maxCharacters, QWidget *parent)
     : QLineEdit(parent), m_maxCharacters(maxCharacters)
 {
     // Still needed for what arrives as a whole new text: a screen reader's edits.
     setValidator(new InputLimitValidator(maxCharacters, this));
 }
 
-QString InputBox::Fitting(const QString &added) const
+QString InputLineEdit::Fitting(const QString &added) const
 {
     const qsizetype kept =
             QStringView(text()).toUcs4().size() - QStringView(selectedText()).toUcs4().size();
@@ -27,7 +27,7 @@ QString InputBox::Fitting(const QString &added) const
                              characters.size());
 }
 
-void InputBox::keyPressEvent(QKeyEvent *event)
+void InputLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
         const QString pasted = QGuiApplication::clipboard()->text();
@@ -49,7 +49,7 @@ void InputBox::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
-void InputBox::inputMethodEvent(QInputMethodEvent *event)
+void InputLineEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString fitting = Fitting(event->commitString());
     if (fitting == event->commitString()) {
@@ -62,7 +62,7 @@ void InputBox::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
-void InputBox::focusInEvent(QFocusEvent *event)
+void InputLineEdit::focusInEvent(QFocusEvent *event)
 {
     // On Tab, a line edit selects its text at once, and the caret event that goes with it reaches
     // a screen reader ahead of the focus event: Orca then takes the focus as already known and
