@@ -209,12 +209,20 @@ private slots:
         QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
     }
 
+    void boxesShowTheirFirstLetter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a text the program reduces") << FortyLetters.toLower();
+        QTest::newRow("a text already reduced") << FortyLetters;
+    }
+
     void boxesShowTheirFirstLetter()
     {
+        QFETCH(QString, typed);
         WindowFixture f;
         QVERIFY(f.Ready());
         f.Text2(0)->setFocus();
-        QTest::keyClicks(f.Text2(0), FortyLetters.toLower());
+        QTest::keyClicks(f.Text2(0), typed);
         QTest::keyClick(f.Text2(0), Qt::Key_Return);
         for (int index = 0; index < 2; ++index) {
             QLineEdit *box = f.Text2(index);

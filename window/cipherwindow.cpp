@@ -238,6 +238,8 @@ void CipherWindow::OnCommandClick(int index)
     switch (index) {
     case 0:
         m_model.EncryptText();
+        // A text that was already reduced is not set anew: show it from its first letter too.
+        m_text2[CipherModel::InputText]->setCursorPosition(0);
         break;
     case 1:
         m_model.ClearAll();
