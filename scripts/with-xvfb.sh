@@ -3,7 +3,9 @@
 # Usage: scripts/with-xvfb.sh COMMAND [ARGS...]
 set -euo pipefail
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: otherwise the server resets whenever its last client leaves, and a client that connects
+# during the reset is turned away (seen on two cores, between one program and the next).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 # Xvfb writes the display number, then a line break, once it takes connections.

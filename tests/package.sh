@@ -42,5 +42,36 @@ check "depends on Qt's translations" grep -q 'qt6-translations-l10n' <<<"$depend
 check "depends on Qt from the libraries it links" grep -q 'libqt6widgets6' <<<"$depends"
 check "nothing outside /usr" test "$(ls "$work/root")" = usr
 
+# Debian's own package checker, errors and warnings alike. None is overridden: an override would go
+# into the package, as usr/share/lintian/overrides/bifid, with its reason on the line above it.
+check "lintian finds no error or warning" lintian --fail-on error,warning "$deb"
+source=$(cd "$(dirname "$0")/.." && pwd)
+# DEP-5: the terms as one paragraph, each line indented, a blank line written as a lone dot.
+check "copyright quotes the terms in LICENSE" diff \
+    <(sed -n '/^Permission/,$p' "$source/LICENSE" | sed -e 's/^$/./' -e 's/^/ /') \
+    <(sed -n '/^License:/,$p' "$root/share/doc/bifid/copyright" | tail -n +2)
+zcat "$root/share/doc/bifid/changelog.gz" >"$work/changelog" || true
+changelog_version() { dpkg-parsechangelog -l "$work/changelog" -S Version; }
+check "changelog names the package's version" test "$(changelog_version)" = "$(dpkg-deb -f "$deb" Version)"
+# The software centre lists releases too; its latest is the changelog's.
+changelog_release() {
+    echo "$(changelog_version) $(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F)"
+}
+metainfo_release() {
+    sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' \
+        "$root/share/metainfo/$id.metainfo.xml" | head -n 1
+}
+check "software-centre release is the changelog's latest" test "$(metainfo_release)" = "$(changelog_release)"
+# The same groff warnings that lintian reports, here as a failure of their own for each page.
+renders_cleanly() {
+    local warnings
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" 2>&1 >/dev/null) &&
+        [[ -z $warnings ]] || { echo "$warnings"; return 1; }
+}
+for page in man1/bifid.1.gz bg/man1/bifid.1.gz; do
+    check "manual page $page renders without warnings" renders_cleanly "$root/share/man/$page"
+    check "manual page $page has a whatis line" grep -q ': "bifid - ' <(lexgrog "$root/share/man/$page")
+done
+
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

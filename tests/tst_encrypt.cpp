@@ -7,6 +7,8 @@
 #include <QTest>
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A model whose first square is the one of the worked example.
@@ -123,7 +125,7 @@ private slots:
         QTest::newRow("digits and blanks only") << " 1 2 3 "
                                                 << ""
                                                 << "";
-        QTest::newRow("Cyrillic only") << u"Родина"_qs << ""
+        QTest::newRow("Cyrillic only") << u"Родина"_s << ""
                                        << "";
         // Worked out by hand over the example square: the longest text the box takes.
         QTest::newRow("forty letters") << "The quick brown fox jumps over the lazy dog twice"

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class NormalizeTest : public QObject
 {
     Q_OBJECT
@@ -19,7 +21,7 @@ private slots:
                                      << "IAZZ";
         QTest::newRow("J and j both become I") << "Jj"
                                                << "II";
-        QTest::newRow("Cyrillic letters dropped") << u"Родина"_qs << "";
+        QTest::newRow("Cyrillic letters dropped") << u"Родина"_s << "";
         QTest::newRow("empty stays empty") << ""
                                            << "";
         QTest::newRow("blanks and digits only") << " 12 3 "
@@ -30,12 +32,12 @@ private slots:
                                             << "RODINA";
         QTest::newRow("line breaks and tabs") << "a\r\nb\tc\n"
                                               << "ABC";
-        QTest::newRow("sharp s and fi ligature keep one character each") << u"ßﬁx"_qs << "X";
-        QTest::newRow("emoji outside the BMP") << u"a😀b𝐀c"_qs << "ABC";
-        QTest::newRow("decomposed e keeps its E") << u"e\u0301"_qs << "E";
-        QTest::newRow("precomposed e dropped whole") << u"\u00e9t\u00e9"_qs << "T";
-        QTest::newRow("dotless i upper-cases to I") << u"\u0131"_qs << "I";
-        QTest::newRow("fullwidth letters dropped") << u"\uff21\uff42"_qs << "";
+        QTest::newRow("sharp s and fi ligature keep one character each") << u"ßﬁx"_s << "X";
+        QTest::newRow("emoji outside the BMP") << u"a😀b𝐀c"_s << "ABC";
+        QTest::newRow("decomposed e keeps its E") << u"e\u0301"_s << "E";
+        QTest::newRow("precomposed e dropped whole") << u"\u00e9t\u00e9"_s << "T";
+        QTest::newRow("dotless i upper-cases to I") << u"\u0131"_s << "I";
+        QTest::newRow("fullwidth letters dropped") << u"\uff21\uff42"_s << "";
         QTest::newRow("lone surrogates dropped")
                 << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00)
                 << "AB";
