@@ -17,6 +17,12 @@ find_file(BIFID_QTBASE_BG qtbase_bg.qm PATHS /usr/share/qt6/translations NO_DEFA
     NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 install(FILES ${BIFID_QTBASE_BG} DESTINATION translations)
 
+# The test programs in the build folder run under wine with Qt where it was built, and with the
+# same translations the installer carries.
+get_filename_component(translations ${BIFID_QTBASE_BG} DIRECTORY)
+file(WRITE ${PROJECT_BINARY_DIR}/qt.conf
+    "[Paths]\nPrefix = Z:${BIFID_WINDOWS_QT}\nTranslations = Z:${translations}\n")
+
 # Bundled DLLs stripped as the program is: Debian's MinGW runtime keeps its debugging symbols.
 install(CODE "
     file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
