@@ -21,7 +21,11 @@ shift
 [[ -n ${BIFID_XVFB:-} ]] || exec "$here/../with-xvfb.sh" "$0" "$prefix" "$dpi" -- "$@"
 
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
-rm -rf "$prefix"
+# Made afresh each time; a folder that is not a wine prefix is left alone.
+if [[ -e $prefix ]]; then
+    [[ -f $prefix/system.reg ]] || { echo "$prefix is not a wine prefix" >&2; exit 2; }
+    rm -rf "$prefix"
+fi
 mkdir -p "$(dirname "$prefix")"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1

@@ -34,4 +34,8 @@ else
     wine "$program" "${options[@]}" "$@" || status=$?
 fi
 cat "$results"
+# A program that dies before its summary (or whose code wine loses) has not passed.
+if [[ $status -eq 0 ]] && ! grep -Eq '^Totals: [0-9]+ passed, 0 failed' "$results"; then
+    status=1
+fi
 exit "$status"
