@@ -1,6 +1,7 @@
 // Starts the program: one window, one event loop.
 #include "cipherwindow.h"
 #include "clockrandomsource.h"
+#include "qttranslation.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -17,6 +18,7 @@ int main(int, char *[])
     // A text box lays out its text once in the application font before it takes the window's;
     // with the two alike, no second font is looked up and opened at start.
     QApplication::setFont(CipherWindow::WindowFont());
+    InstallQtTranslation(); // without it the menus are in English, and nothing else is amiss
     // The raster engine splits large fills (the group box frame) across the global pool, which
     // starts up to a thread per core at the first paint; one does for this window's few fills.
     QThreadPool::globalInstance()->setMaxThreadCount(1);

@@ -7,6 +7,27 @@
 
 #include <cmath>
 
+namespace {
+
+// A code, or a pair, is two digits: a row and a column, each from 1.
+int RowDigit(int twoDigits)
+{
+    return twoDigits / 10;
+}
+
+int ColumnDigit(int twoDigits)
+{
+    return twoDigits % 10;
+}
+
+// Pair k is digits 2k and 2k + 1 (from 0) of the digit string.
+int PairStart(int k)
+{
+    return 2 * k;
+}
+
+} // namespace
+
 CipherModel::CipherModel(RandomSource &random, QObject *parent) : QObject(parent), m_random(random)
 { }
 
@@ -31,6 +52,12 @@ void CipherModel::SelectStep(int row)
         changed = list.SetSelectedRow(row) || changed;
     if (changed)
         emit selectedStepChanged();
+}
+
+CipherModel::StepOrigin CipherModel::OriginOfStep(int step) const
+{
+    const int code = List1(2).Entry(step).toInt();
+    return { RowDigit(code), ColumnDigit(code), PairStart(step) + 1, PairStart(step) + 2 };
 }
 
 void CipherModel::SeedRandomFromClock()
@@ -102,15 +129,15 @@ void CipherModel::EncryptText()
     // Row digits of all letters, then their column digits; the codes are read back from the list.
     QString digits;
     for (int i = 0; i < n; ++i)
-        digits += QString::number(StepListAt(2).Entry(i).toInt() / 10);
+        digits += QString::number(RowDigit(StepListAt(2).Entry(i).toInt()));
     for (int i = 0; i < n; ++i)
-        digits += QString::number(StepListAt(2).Entry(i).toInt() % 10);
+        digits += QString::number(ColumnDigit(StepListAt(2).Entry(i).toInt()));
 
     QString cipherText;
     for (int i = 0; i < n; ++i) {
-        const int p = QStringView(digits).mid(2 * i, 2).toInt();
-        m_currentColumn = p % 10;
-        m_currentRow = p / 10;
+        const int p = QStringView(digits).mid(PairStart(i), 2).toInt();
+        m_currentColumn = ColumnDigit(p);
+        m_currentRow = RowDigit(p);
         m_currentLetter = m_square.Cell(PolybiusSquare::CellAt(m_currentRow, m_currentColumn));
         StepListAt(3).Append(QString::number(p));
         cipherText += m_currentLetter;

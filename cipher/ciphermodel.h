@@ -44,6 +44,18 @@ public:
     int CurrentColumn() const { return m_currentColumn; }
     qint16 CurrentCode() const { return m_currentCode; }
 
+    // Where a step of the lists comes from, for telling it in words (all counted from 1): the
+    // letter's row and column in the square, and the places in the digit string (row digits, then
+    // column digits) of the two digits that form its pair.
+    struct StepOrigin
+    {
+        int row;
+        int column;
+        int firstDigit;
+        int secondDigit;
+    };
+    StepOrigin OriginOfStep(int step) const;
+
     // What the learner does to the state directly: edit the input box, pick a step. A step is
     // one row of all four lists, so they are only ever picked together; rows that do not exist
     // are refused.

@@ -20,6 +20,7 @@ not_in_chroot=(
     clang libclang-rt-dev           # the fuzz build
     file desktop-file-utils appstream lintian man-db # the .deb's own checks
     debootstrap                     # makes this chroot
+    orca at-spi2-core dbus-daemon openbox procps # the screen-reader test, one of the xvfb ones
 )
 packages() {
     sed -e 's/#.*//' -e 's/[[:space:]]//g' "$source/packages.txt" | grep -v '^$' |

@@ -38,6 +38,7 @@ check "desktop entry is in Education" grep -q '^Categories=Education;' "$root/sh
 check "software-centre data is valid" appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "depends on the font package" grep -q 'fonts-liberation2' <<<"$depends"
+check "depends on Qt's translations" grep -q 'qt6-translations-l10n' <<<"$depends"
 check "depends on Qt from the libraries it links" grep -q 'libqt6widgets6' <<<"$depends"
 check "nothing outside /usr" test "$(ls "$work/root")" = usr
 

@@ -274,6 +274,62 @@ private slots:
         QCOMPARE(f.Entries(4), QStringList({ "N", "N", "R", "K", "D", "I" }));
         QCOMPARE(f.SelectedRows(), QList<int>(4, 2));
     }
+
+    void eachStepRowTellsItsWholeStep_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("description");
+        // The worked example: RODINA over its square, codes 35 25 33 23 32 53, digit string
+        // 323235 553323.
+        QTest::newRow("first step")
+                << 0
+                << "стъпка 1 от 6: буква R, ред 3, колона 5, код 35, двойка 32 от цифри 1 и 2, "
+                   "буква на шифъра N";
+        QTest::newRow("third step")
+                << 2
+                << "стъпка 3 от 6: буква D, ред 3, колона 3, код 33, двойка 35 от цифри 5 и 6, "
+                   "буква на шифъра R";
+        QTest::newRow("last step")
+                << 5
+                << "стъпка 6 от 6: буква A, ред 5, колона 3, код 53, двойка 23 от цифри 11 и 12, "
+                   "буква на шифъра I";
+    }
+
+    void eachStepRowTellsItsWholeStep()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, description);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Encrypt(QStringLiteral("Rodina"));
+        for (int index = 1; index <= 4; ++index) {
+            QListWidgetItem *item = f.List1(index)->item(row);
+            QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(), description);
+            QCOMPARE(item->toolTip(), description);
+            QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(f.List1(index))
+                                                 ->tableInterface()
+                                                 ->cellAt(row, 0);
+            QCOMPARE(cell->text(QAccessible::Description), description);
+            QCOMPARE(cell->text(QAccessible::Name), item->text()); // the name stays what is shown
+        }
+    }
+
+    void clearTakesTheDescriptionsAway()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Encrypt(QStringLiteral("Rodina"));
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        for (int index = 1; index <= 4; ++index) {
+            QAccessibleTableInterface *table =
+                    QAccessible::queryAccessibleInterface(f.List1(index))->tableInterface();
+            QCOMPARE(table->rowCount(), 0);
+        }
+        // A shorter text afterwards counts its own steps.
+        f.Encrypt(QStringLiteral("Ab"));
+        QCOMPARE(f.List1(3)->item(1)->toolTip().section(u':', 0, 0),
+                 QStringLiteral("стъпка 2 от 2"));
+    }
 };
 
 QTEST_MAIN(WindowBehaviourTest)

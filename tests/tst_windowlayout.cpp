@@ -274,13 +274,18 @@ private slots:
             names.insert(accessible);
         }
         QCOMPARE(names.size(), 9); // every control can be told apart
+        // The boxes are named by their captions, through the label relation.
         QCOMPARE(QAccessible::queryAccessibleInterface(f.Text2(0))->text(QAccessible::Name),
-                 QStringLiteral("текст за криптиране"));
+                 QStringLiteral("текст за криптиране:"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.Text2(1))->text(QAccessible::Name),
+                 QStringLiteral("криптиран текст:"));
         QCOMPARE(QAccessible::queryAccessibleInterface(f.Command1(0))->text(QAccessible::Name),
                  QStringLiteral("Криптирай"));
         QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(f.Label3(11));
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("N"));
-        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("ред 3, колона 2"));
+        QCOMPARE(cell->text(QAccessible::Description),
+                 QStringLiteral("буква N, ред 3, колона 2, код 32"));
+        QCOMPARE(f.Label3(11)->toolTip(), cell->text(QAccessible::Description));
     }
 };
 

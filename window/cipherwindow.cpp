@@ -1,9 +1,13 @@
 #include "cipherwindow.h"
 
 #include "explanation.h"
+#include "focusmark.h"
 #include "framestyle.h"
-#include "inputlimitvalidator.h"
+#include "inputlineedit.h"
 #include "layouttable.h"
+#include "selectionshown.h"
+#include "stepdescription.h"
+#include "steplistview.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -66,16 +70,15 @@ QPushButton *MakeButton(QWidget *parent, int index, const QString &text, const Q
     return button;
 }
 
-QListWidget *MakeStepList(QWidget *parent, int index, const QString &accessibleName)
+StepListView *MakeStepList(QWidget *parent, int index, const QString &accessibleName)
 {
-    auto *list = new QListWidget(parent);
+    auto *list = new StepListView(parent);
     list->setObjectName(ArrayName("List1", index));
     list->setGeometry(Layout::ListRect(int(CipherModel::StepSlot(index))));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSortingEnabled(false);
+    list->setAccessibleName(accessibleName);
     // Every row is one line in the one font: laid out once, not row by row at each refill.
     list->setUniformItemSizes(true);
-    list->setAccessibleName(accessibleName);
+    ShowSelectionWithoutFocus(list);
     return list;
 }
 
@@ -107,22 +110,24 @@ void CipherWindow::BuildControls()
     MakeLabel(this, ArrayName("Label1", 0),
               QStringLiteral("Информатика - двуделен шифър, cipher Bifid"), Layout::Title,
               Layout::Caption);
-    MakeLabel(this, ArrayName("Label1", 1), QStringLiteral("текст за криптиране:"),
-              Layout::InputCaption, Layout::Caption);
-    MakeLabel(this, ArrayName("Label1", 2), QStringLiteral("криптиран текст:"),
-              Layout::OutputCaption, Layout::Cipher);
+    QLabel *inputCaption =
+            MakeLabel(this, ArrayName("Label1", 1), QStringLiteral("текст за криптиране:"),
+                      Layout::InputCaption, Layout::Caption);
+    QLabel *outputCaption =
+            MakeLabel(this, ArrayName("Label1", 2), QStringLiteral("криптиран текст:"),
+                      Layout::OutputCaption, Layout::Cipher);
 
-    m_text2[0] = new QLineEdit(this);
+    m_text2[0] = new InputLineEdit(CipherModel::MaxInputLength, this);
     m_text2[0]->setGeometry(Layout::InputBox);
-    m_text2[0]->setValidator(new InputLimitValidator(CipherModel::MaxInputLength, m_text2[0]));
-    m_text2[0]->setAccessibleName(QStringLiteral("текст за криптиране"));
     m_text2[1] = new QLineEdit(this);
     m_text2[1]->setGeometry(Layout::OutputBox);
     m_text2[1]->setReadOnly(true);
     m_text2[1]->setMaxLength(CipherModel::MaxInputLength);
-    m_text2[1]->setAccessibleName(QStringLiteral("криптиран текст"));
     for (int index = 0; index < 2; ++index)
         m_text2[index]->setObjectName(ArrayName("Text2", index));
+    // The captions name the boxes: a screen reader hears them through the label relation.
+    inputCaption->setBuddy(m_text2[0]);
+    outputCaption->setBuddy(m_text2[1]);
 
     auto *frame = new QGroupBox(QStringLiteral("Polybius квадрат"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -144,19 +149,20 @@ void CipherWindow::BuildControls()
         const int column = PolybiusSquare::ColumnOf(i);
         m_label3[i] = MakeLabel(frame, ArrayName("Label3", i), QString(),
                                 Layout::CellRect(row, column), Layout::Cell);
-        m_label3[i]->setAccessibleDescription(
-                QStringLiteral("ред %1, колона %2").arg(row + 1).arg(column + 1));
     }
 
     // The headers are Label4(0), (1), (2) and (4), over the four columns in turn.
-    MakeLabel(this, ArrayName("Label4", 0), QStringLiteral("Буква"), Layout::HeaderRect(0),
-              Layout::Number);
-    MakeLabel(this, ArrayName("Label4", 1), QStringLiteral("Номер"), Layout::HeaderRect(1),
-              Layout::Number);
-    MakeLabel(this, ArrayName("Label4", 2), QStringLiteral("Шифър"), Layout::HeaderRect(2),
-              Layout::Cipher);
-    MakeLabel(this, ArrayName("Label4", 4), QStringLiteral("Буква"), Layout::HeaderRect(3),
-              Layout::Cipher);
+    const std::array<QLabel *, CipherModel::StepListCount> headers {
+        MakeLabel(this, ArrayName("Label4", 0), QStringLiteral("Буква"), Layout::HeaderRect(0),
+                  Layout::Number),
+        MakeLabel(this, ArrayName("Label4", 1), QStringLiteral("Номер"), Layout::HeaderRect(1),
+                  Layout::Number),
+        MakeLabel(this, ArrayName("Label4", 2), QStringLiteral("Шифър"), Layout::HeaderRect(2),
+                  Layout::Cipher),
+        MakeLabel(this, ArrayName("Label4", 4), QStringLiteral("Буква"), Layout::HeaderRect(3),
+                  Layout::Cipher),
+    };
+    // The lists keep names of their own, each with its header's word: two headers read the same.
     const std::array<QString, CipherModel::StepListCount> listNames {
         QStringLiteral("Буква на текста"), QStringLiteral("Номер"), QStringLiteral("Шифър"),
         QStringLiteral("Буква на шифъра")
@@ -164,7 +170,9 @@ void CipherWindow::BuildControls()
     for (int index = CipherModel::FirstStepList; index <= CipherModel::LastStepList; ++index) {
         const std::size_t slot = CipherModel::StepSlot(index);
         m_list1[slot] = MakeStepList(this, index, listNames[slot]);
+        headers[slot]->setBuddy(m_list1[slot]);
     }
+    StepListView::ScrollTogether({ m_list1.begin(), m_list1.end() });
 
     m_command1[0] = MakeButton(this, 0, QStringLiteral("Криптирай"), Layout::EncryptButton,
                                Layout::Encrypt);
@@ -190,6 +198,10 @@ void CipherWindow::SetTabOrder()
                                            m_text2[1],    StepList1(3), StepList1(4) };
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // The buttons draw their own focus border.
+    ShowFocusMark(this,
+                  { m_text1, m_text2[0], m_text2[1], StepList1(1), StepList1(2), StepList1(3),
+                    StepList1(4) });
 }
 
 void CipherWindow::ConnectModel()
@@ -230,6 +242,8 @@ void CipherWindow::OnCommandClick(int index)
     switch (index) {
     case 0:
         m_model.EncryptText();
+        // A text that was already reduced is not set anew: show it from its first letter too.
+        m_text2[CipherModel::InputText]->setCursorPosition(0);
         break;
     case 1:
         m_model.ClearAll();
@@ -262,23 +276,32 @@ void CipherWindow::OnStepListClick(int index)
 
 void CipherWindow::MirrorSquare()
 {
-    for (int i = 0; i < PolybiusSquare::CellCount; ++i)
+    for (int i = 0; i < PolybiusSquare::CellCount; ++i) {
         m_label3[i]->setText(m_model.Square().Cell(i));
+        const QString description = CellDescription(m_model.Square(), i);
+        m_label3[i]->setToolTip(description);
+        m_label3[i]->setAccessibleDescription(description);
+    }
 }
 
 void CipherWindow::MirrorText2(int index)
 {
-    if (m_text2[index]->text() != m_model.Text2(index))
+    if (m_text2[index]->text() != m_model.Text2(index)) {
         m_text2[index]->setText(m_model.Text2(index));
+        // setText leaves the caret, and the view, at the end of a long text.
+        m_text2[index]->setCursorPosition(0);
+    }
 }
 
 void CipherWindow::MirrorList1(int index)
 {
-    QListWidget *list = StepList1(index);
+    StepListView *list = StepList1(index);
     {
+        QStringList descriptions;
+        for (int step = 0; step < m_model.List1(index).Count(); ++step)
+            descriptions << StepDescription(m_model, step);
         const QSignalBlocker blocker(list);
-        list->clear();
-        list->addItems(m_model.List1(index).Entries());
+        list->SetSteps(m_model.List1(index).Entries(), descriptions);
     }
     MirrorSelection(index);
 }
@@ -291,15 +314,8 @@ void CipherWindow::MirrorStep()
 
 void CipherWindow::MirrorSelection(int index)
 {
-    QListWidget *list = StepList1(index);
-    const int row = m_model.List1(index).SelectedRow();
-    const QSignalBlocker blocker(list);
-    if (row == StepList::NoRow) {
-        list->clearSelection();
-        return;
-    }
-    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    list->scrollToItem(list->item(row));
+    const QSignalBlocker blocker(StepList1(index));
+    StepList1(index)->ShowPickedRow(m_model.List1(index).SelectedRow());
 }
 
 void CipherWindow::RestoreExplanation()

@@ -10,10 +10,10 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class RandomSource;
+class StepListView;
 
 class CipherWindow : public QWidget
 {
@@ -38,7 +38,7 @@ private:
     void ConnectModel();
     void ConnectControls();
 
-    QListWidget *StepList1(int index) const { return m_list1.at(CipherModel::StepSlot(index)); }
+    StepListView *StepList1(int index) const { return m_list1.at(CipherModel::StepSlot(index)); }
 
     void MirrorSquare();
     void MirrorText2(int index);
@@ -50,7 +50,7 @@ private:
     CipherModel m_model;
     std::array<QLabel *, PolybiusSquare::CellCount> m_label3 {};
     std::array<QLineEdit *, 2> m_text2 {};
-    std::array<QListWidget *, CipherModel::StepListCount> m_list1 {}; // at CipherModel::StepSlot
+    std::array<StepListView *, CipherModel::StepListCount> m_list1 {}; // at CipherModel::StepSlot
     std::array<QPushButton *, 2> m_command1 {};
     QPlainTextEdit *m_text1 = nullptr;
 };

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs one Qt Test program under wine: CTest's emulator for the Windows build. Wine loses the
+# program's standard output, so results go to a file and are printed from there. Wine does not
+# hand QT_* variables on either: the platform is named on the command line of the programs that
+# have one (those on Qt Gui), and the others (a scale factor, say) are set by cmd inside wine
+# before the program starts.
+# Usage: wine-test.sh DLL-DIRS PROGRAM.exe [QTEST-ARGS...]
+#   DLL-DIRS: the Qt and MinGW runtime folders, colon-separated; run inside wine-env.sh
+set -euo pipefail
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+dirs=()
+IFS=: read -ra unix_dirs <<<"$1"
+for dir in "${unix_dirs[@]}"; do dirs+=("$(windows_path "$dir")"); done
+export WINEPATH
+WINEPATH=$(IFS=';' && echo "${dirs[*]}")
+program=$2
+shift 2
+results=$(mktemp --suffix=.txt)
+trap 'rm -f "$results"' EXIT
+
+options=(-o "$results,txt")
+if x86_64-w64-mingw32-objdump -p "$program" | grep -q 'DLL Name: Qt6Gui.dll'; then
+    options=(-platform windows "${options[@]}")
+fi
+settings=
+while IFS='=' read -r name value; do
+    [[ $name == QT_QPA_PLATFORM ]] || settings+="set $name=$value&& "
+done < <(env | grep '^QT_' || true)
+
+status=0
+if [[ -n $settings ]]; then
+    wine cmd /c "$settings$(windows_path "$program") ${options[*]} $*" || status=$?
+else
+    wine "$program" "${options[@]}" "$@" || status=$?
+fi
+cat "$results"
+# A program that dies before its summary (or whose code wine loses) has not passed.
+if [[ $status -eq 0 ]] && ! grep -Eq '^Totals: [0-9]+ passed, 0 failed' "$results"; then
+    status=1
+fi
+exit "$status"

@@ -1,0 +1,260 @@
+// The window for a learner with the keyboard alone, in front of a projector, or with a screen
+// reader: focus seen at every stop, arrow keys that pick a step, four columns that stay in line,
+// an undo that survives the input limit, boxes shown from their first letter, and focus reported
+// by one list only.
+#include "windowfixture.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+// Pixels of the control and the 3 px around it that differ strongly between the two pictures.
+int StronglyDifferentPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            const int difference = qMax(qMax(qAbs(p.red() - q.red()), qAbs(p.green() - q.green())),
+                                        qAbs(p.blue() - q.blue()));
+            if (difference >= 96)
+                ++count;
+        }
+    }
+    return count;
+}
+
+int TopRow(QListWidget *list)
+{
+    return list->indexAt(QPoint(2, 2)).row();
+}
+
+const QString FortyLetters = QStringLiteral("THEQUICKBROWNFOXIUMPSOVERTHELAZYDOGTWICE");
+
+// Where focus sits for a screen reader: the step rows that say they hold focus, in all four lists.
+QStringList FocusedRows(const WindowFixture &f)
+{
+    QStringList focused;
+    for (int index = 1; index <= 4; ++index) {
+        QAccessibleTableInterface *table =
+                QAccessible::queryAccessibleInterface(f.List1(index))->tableInterface();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->cellAt(row, 0)->state().focused)
+                focused << QStringLiteral("List1(%1) row %2").arg(index).arg(row);
+        }
+    }
+    return focused;
+}
+
+} // namespace
+
+enum class Scrolling { WheelOverCodes, PairsScrollBar, KeysInCipherLetters, ScreenReader };
+Q_DECLARE_METATYPE(Scrolling)
+
+enum class Refused { Typed, Pasted, InputMethod };
+Q_DECLARE_METATYPE(Refused)
+
+class WindowAccessTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void focusIsSeenAtEveryStop_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : { "Text1(0)", "Text2(0)", "Command1(0)", "Command1(1)", "List1(1)",
+                                  "List1(2)", "Text2(1)", "List1(3)", "List1(4)" })
+            QTest::newRow(name) << name;
+    }
+
+    void focusIsSeenAtEveryStop()
+    {
+        QFETCH(QString, name);
+        WindowFixture f; // the lists still empty: nothing but a mark can tell focus there
+        QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QWidget *control = f.window.findChild<QWidget *>(name);
+        QVERIFY(control);
+        QWidget *elsewhere = name == u"Command1(1)" ? f.Command1(0) : f.Command1(1);
+        const QRect around = control->geometry().adjusted(-3, -3, 3, 3);
+
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), elsewhere);
+        const QImage without = f.window.grab(around).toImage();
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        const QImage with = f.window.grab(around).toImage();
+
+        // At least a whole 1 px ring of strong contrast, at any scale: a projector shows it.
+        const qreal ratio = with.devicePixelRatio();
+        const int ring = int(1.6 * (control->width() + control->height()) * ratio * ratio);
+        const int changed = StronglyDifferentPixels(without, with);
+        QVERIFY2(changed >= ring, qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(ring)));
+    }
+
+    void firstArrowPicksAStep_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<int>("thenDown");
+        QTest::newRow("Down in the text's letters") << 1 << Qt::Key_Down << 0 << 1;
+        QTest::newRow("Down in the cipher letters") << 4 << Qt::Key_Down << 0 << 1;
+        QTest::newRow("Up in the codes") << 2 << Qt::Key_Up << 5 << 5;
+    }
+
+    void firstArrowPicksAStep()
+    {
+        QFETCH(int, list);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, picked);
+        QFETCH(int, thenDown);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Encrypt(QStringLiteral("Rodina"));
+        f.List1(list)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.List1(list), key);
+        QCOMPARE(f.SelectedRows(), QList<int>(4, picked));
+        QTest::keyClick(f.List1(list), Qt::Key_Down);
+        QCOMPARE(f.SelectedRows(), QList<int>(4, thenDown));
+    }
+
+    void listsScrollTogether_data()
+    {
+        QTest::addColumn<Scrolling>("how");
+        QTest::newRow("wheel over the codes") << Scrolling::WheelOverCodes;
+        QTest::newRow("scroll bar of the pairs") << Scrolling::PairsScrollBar;
+        QTest::newRow("Page Down in the cipher letters") << Scrolling::KeysInCipherLetters;
+        QTest::newRow("screen reader moves a scroll bar") << Scrolling::ScreenReader;
+    }
+
+    void listsScrollTogether()
+    {
+        QFETCH(Scrolling, how);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Encrypt(FortyLetters);
+        f.ClickRow(1, 1);
+        switch (how) {
+        case Scrolling::WheelOverCodes: {
+            QWidget *viewport = f.List1(2)->viewport();
+            const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+            break;
+        }
+        case Scrolling::PairsScrollBar:
+            f.List1(3)->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            break;
+        case Scrolling::KeysInCipherLetters:
+            f.List1(4)->setFocus();
+            QTest::keyClick(f.List1(4), Qt::Key_PageDown);
+            QTest::keyClick(f.List1(4), Qt::Key_PageDown);
+            break;
+        case Scrolling::ScreenReader:
+            QAccessible::queryAccessibleInterface(f.List1(1)->verticalScrollBar())
+                    ->valueInterface()
+                    ->setCurrentValue(12);
+            break;
+        }
+        const int top = TopRow(f.List1(1));
+        QVERIFY2(top > 0, "nothing scrolled");
+        for (int index = 2; index <= 4; ++index)
+            QCOMPARE(TopRow(f.List1(index)), top);
+    }
+
+    void undoSurvivesTheLimit_data()
+    {
+        QTest::addColumn<Refused>("how");
+        QTest::newRow("41st character typed") << Refused::Typed;
+        QTest::newRow("long text pasted") << Refused::Pasted;
+        QTest::newRow("long text from an input method") << Refused::InputMethod;
+    }
+
+    void undoSurvivesTheLimit()
+    {
+        QFETCH(Refused, how);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        const QString more(50, u'x');
+        switch (how) {
+        case Refused::Typed:
+            QTest::keyClicks(box, QString(38, u'y'));
+            break;
+        case Refused::Pasted:
+            QApplication::clipboard()->setText(more);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Refused::InputMethod: {
+            QInputMethodEvent event;
+            event.setCommitString(more);
+            QApplication::sendEvent(box, &event);
+            break;
+        }
+        }
+        QCOMPARE(box->text().size(), 40);
+        QVERIFY(box->isUndoAvailable());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(box->text().size() < 40, qPrintable(box->text()));
+        QVERIFY(box->text().startsWith(u"abc") || box->text().isEmpty());
+        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+    }
+
+    void boxesShowTheirFirstLetter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a text the program reduces") << FortyLetters.toLower();
+        QTest::newRow("a text already reduced") << FortyLetters;
+    }
+
+    void boxesShowTheirFirstLetter()
+    {
+        QFETCH(QString, typed);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Text2(0)->setFocus();
+        QTest::keyClicks(f.Text2(0), typed);
+        QTest::keyClick(f.Text2(0), Qt::Key_Return);
+        for (int index = 0; index < 2; ++index) {
+            QLineEdit *box = f.Text2(index);
+            QCOMPARE(box->text().size(), 40);
+            QCOMPARE(box->cursorPosition(), 0);
+            // The caret, and with it the view, is at the left edge.
+            QVERIFY(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
+        }
+    }
+
+    void onlyTheFocusedListReportsFocus()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.Encrypt(QStringLiteral("Rodina"));
+        f.List1(2)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.List1(2), Qt::Key_Down);
+        QTest::keyClick(f.List1(2), Qt::Key_Down);
+        QCOMPARE(FocusedRows(f), QStringList { "List1(2) row 1" });
+
+        f.ClickRow(2, 4);
+        QCOMPARE(f.SelectedRows(), QList<int>(4, 4));
+        QCOMPARE(FocusedRows(f), QStringList { "List1(2) row 4" });
+
+        // Focus moves on with Tab, and with it the one focused row.
+        QTest::keyClick(f.List1(2), Qt::Key_Tab); // to the output box
+        QTest::keyClick(f.Text2(1), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.List1(3));
+        QCOMPARE(FocusedRows(f), QStringList { "List1(3) row 4" });
+    }
+};
+
+QTEST_MAIN(WindowAccessTest)
+#include "tst_windowaccess.moc"

@@ -1,0 +1,68 @@
+// The picked step shows in all four lists, read from the window's pixels: only one of them has the
+// focus, and a style may paint the others' selection in the colours of an inactive view.
+#include "windowfixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+class WindowSelectionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pickedStepShowsInEveryList_data()
+    {
+        QTest::addColumn<int>("picked");
+        QTest::newRow("picked among the letters") << 1;
+        QTest::newRow("picked among the codes") << 2;
+        QTest::newRow("picked among the pairs") << 3;
+        QTest::newRow("picked among the cipher letters") << 4;
+    }
+
+    void pickedStepShowsInEveryList()
+    {
+        QFETCH(int, picked);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.Encrypt(QStringLiteral("Rodina"));
+        const int row = 2;
+        f.ClickRow(picked, row);
+        QTRY_VERIFY(f.List1(picked)->hasFocus());
+        QCOMPARE(f.SelectedRows(), QList<int>(4, row));
+
+        const QImage shot = f.window.grab().toImage();
+        const QColor focused = RowColour(shot, f, picked, row);
+        QVERIFY2(Difference(focused, RowColour(shot, f, picked, 0)) > 64,
+                 "the focused list shows no selection at all");
+        // A style may shade the focused row a little (Fusion does, by a step or two).
+        for (int index = 1; index <= 4; ++index) {
+            const QColor shown = RowColour(shot, f, index, row);
+            QVERIFY2(Difference(shown, focused) <= 8,
+                     qPrintable(QStringLiteral(
+                                        "List1(%1) shows the step in %2, the focused list in %3")
+                                        .arg(index)
+                                        .arg(shown.name(), focused.name())));
+        }
+    }
+
+private:
+    static int Difference(const QColor &a, const QColor &b)
+    {
+        return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                          std::abs(a.blue() - b.blue()) });
+    }
+
+    // The colour of a row beside its short text, in the window's own picture.
+    static QColor RowColour(const QImage &shot, const WindowFixture &f, int index, int row)
+    {
+        QListWidget *list = f.List1(index);
+        const QRect item = list->visualItemRect(list->item(row));
+        const QPoint inWindow =
+                list->viewport()->mapTo(&f.window, QPoint(item.right() - 4, item.center().y()));
+        return shot.pixelColor(inWindow * shot.devicePixelRatio());
+    }
+};
+
+QTEST_MAIN(WindowSelectionTest)
+#include "tst_windowselection.moc"

@@ -1,0 +1,81 @@
+#include "inputlineedit.h"
+
+#include "inputlimitvalidator.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+InputLineEdit::InputLineEdit(int maxCharacters, QWidget *parent)
+    : QLineEdit(parent), m_maxCharacters(maxCharacters)
+{
+    // Still needed for what arrives as a whole new text: a screen reader's edits.
+    setValidator(new InputLimitValidator(maxCharacters, this));
+}
+
+QString InputLineEdit::Fitting(const QString &added) const
+{
+    const qsizetype kept =
+            QStringView(text()).toUcs4().size() - QStringView(selectedText()).toUcs4().size();
+    const qsizetype room = qMax(qsizetype(0), m_maxCharacters - kept);
+    QList<uint> characters = QStringView(added).toUcs4();
+    // Halves of a surrogate pair are no characters (toUcs4 turns them into U+FFFD).
+    characters.removeIf([](uint c) { return c == 0xFFFD; });
+    characters.resize(qMin(room, characters.size()));
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()),
+                             characters.size());
+}
+
+void InputLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
+        const QString pasted = QGuiApplication::clipboard()->text();
+        if (!pasted.isEmpty())
+            insert(Fitting(pasted));
+        event->accept();
+        return;
+    }
+    // Ctrl and Ctrl+Shift make shortcuts, whatever text the key event carries.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shortcut = modifiers == Qt::ControlModifier
+            || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    const QString typed = event->text();
+    if (!isReadOnly() && !shortcut && !typed.isEmpty() && typed.at(0).isPrint()
+        && Fitting(typed).isEmpty()) {
+        event->accept(); // refused whole, as a plain length limit refuses it
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void InputLineEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString fitting = Fitting(event->commitString());
+    if (fitting == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fitting, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&cut);
+    event->accept();
+}
+
+void InputLineEdit::focusInEvent(QFocusEvent *event)
+{
+    // On Tab, a line edit selects its text at once, and the caret event that goes with it reaches
+    // a screen reader ahead of the focus event: Orca then takes the focus as already known and
+    // says nothing. Selecting once focus has been announced keeps both.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
+    QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&plain);
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            selectAll();
+    });
+}

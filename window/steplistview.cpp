@@ -1,0 +1,76 @@
+#include "steplistview.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+StepListView::StepListView(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+}
+
+void StepListView::SetSteps(const QStringList &entries, const QStringList &descriptions)
+{
+    clear();
+    addItems(entries);
+    for (int row = 0; row < count() && row < descriptions.size(); ++row) {
+        item(row)->setToolTip(descriptions.at(row));
+        item(row)->setData(Qt::AccessibleDescriptionRole, descriptions.at(row));
+    }
+}
+
+void StepListView::ShowPickedRow(int row)
+{
+    if (row < 0 || row >= count()) {
+        clearSelection();
+        return;
+    }
+    const QModelIndex index = model()->index(row, 0);
+    // The current row is where focus sits for a screen reader: only the focused list moves it.
+    if (hasFocus())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}
+
+void StepListView::ScrollTogether(const QList<StepListView *> &lists)
+{
+    for (StepListView *from : lists) {
+        connect(from->verticalScrollBar(), &QScrollBar::valueChanged, from, [lists](int value) {
+            for (StepListView *to : lists)
+                to->verticalScrollBar()->setValue(value);
+        });
+    }
+}
+
+void StepListView::keyPressEvent(QKeyEvent *event)
+{
+    // With no step picked, the current row is only where focus landed: the first Down picks the
+    // first step rather than the one below it, and the first Up the last.
+    const bool down = event->key() == Qt::Key_Down;
+    const bool up = event->key() == Qt::Key_Up;
+    if ((down || up) && event->modifiers() == Qt::NoModifier && count() > 0
+        && selectedItems().isEmpty()) {
+        // Focus may already sit on that row; moving onto it anew is what a screen reader speaks.
+        selectionModel()->clearCurrentIndex();
+        setCurrentRow(down ? 0 : count() - 1, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void StepListView::focusInEvent(QFocusEvent *event)
+{
+    const QList<QListWidgetItem *> picked = selectedItems();
+    if (!picked.isEmpty())
+        selectionModel()->setCurrentIndex(indexFromItem(picked.first()),
+                                          QItemSelectionModel::NoUpdate);
+    QListWidget::focusInEvent(event);
+}
+
+void StepListView::focusOutEvent(QFocusEvent *event)
+{
+    QListWidget::focusOutEvent(event);
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
