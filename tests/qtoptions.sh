@@ -13,26 +13,12 @@ echo '* { background-color: #00ff00; color: #ff0000; }' >"$work/green.qss"
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Информатика - криптиране' | head -n 1)
 
-pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info:; }
-failures=0
-check() { # check WHAT X Y EXPECTED
-    local actual
-    actual=$(pixel "$2" "$3")
-    if [[ $actual == "$4" ]]; then
-        echo "PASS   : $1"
-    else
-        echo "FAIL!  : $1: expected $4 at ($2, $3), got $actual"
-        failures=$((failures + 1))
-    fi
+source "$(dirname "$0")/support/checks.sh"
+pixel() { # the colour at (x, y) of a fresh picture of the window
+    import -window "$window" "$work/shot.png" && convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info:
 }
-# Wait for the first complete picture: the input caption's colour where it belongs.
-for _ in $(seq 50); do
-    import -window "$window" "$work/shot.png"
-    [[ $(pixel 11 35) == FFC080 ]] && break
-    sleep 0.1
-done
-check "input caption on the left, in its own colour (no -reverse, no style sheet)" 11 35 FFC080
-check "window background untouched by the style sheet" 2 270 C0C0FF
-check "input box on the right, in the standard base colour" 490 45 FFFFFF
-check "encrypt button in its own colour" 412 124 00FF00
-[[ $failures -eq 0 ]]
+expect "input caption on the left, in its own colour (no -reverse, no style sheet)" FFC080 pixel 11 35
+expect "window background untouched by the style sheet" C0C0FF pixel 2 270
+expect "input box on the right, in the standard base colour" FFFFFF pixel 490 45
+expect "encrypt button in its own colour" 00FF00 pixel 412 124
+checks_done

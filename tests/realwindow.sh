@@ -9,35 +9,13 @@ scale=${2:-1}
 [[ -n ${BIFID_XVFB:-} ]] || exec "$(dirname "$0")/../scripts/with-xvfb.sh" "$0" "$@"
 work=$(mktemp -d)
 trap 'kill ${app:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-failures=0
-passes=0
+source "$(dirname "$0")/support/checks.sh"
 
 QT_SCALE_FACTOR=$scale "$program" &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Информатика - криптиране' | head -n 1)
 sleep 0.3
 
-check() { # check WHAT EXPECTED ACTUAL
-    if [[ $2 == "$3" ]]; then
-        echo "PASS   : $1"
-        passes=$((passes + 1))
-    else
-        echo "FAIL!  : $1: expected '$2', got '$3'"
-        failures=$((failures + 1))
-    fi
-}
-# expect WHAT EXPECTED COMMAND...: runs the command until it prints EXPECTED, for a few seconds at
-# most, since the program answers X events in its own time (slower still under the sanitizers).
-expect() {
-    local what=$1 expected=$2 actual=
-    shift 2
-    for _ in $(seq 30); do
-        actual=$("$@")
-        [[ $actual == "$expected" ]] && break
-        sleep 0.2
-    done
-    check "$what" "$expected" "$actual"
-}
 scaled() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }'; }
 click() { xdotool mousemove --window "$window" "$(scaled "$1")" "$(scaled "$2")" click 1; sleep 0.1; }
 keys() { xdotool key --window "$window" "$@"; sleep 0.1; }
@@ -122,5 +100,4 @@ expect "clearing empties the lists" none lists_show
 kill $app
 wait $app 2>/dev/null || true
 app=
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+checks_done

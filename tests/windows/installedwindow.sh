@@ -9,27 +9,7 @@ installer=$1
 dpi=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
-check() { # check WHAT EXPECTED ACTUAL
-    if [[ $2 == "$3" ]]; then
-        echo "PASS   : $1"
-        passes=$((passes + 1))
-    else
-        echo "FAIL!  : $1: expected '$2', got '$3'"
-        failures=$((failures + 1))
-    fi
-}
-expect() { # expect WHAT EXPECTED COMMAND...: until the command prints EXPECTED, a few seconds at most
-    local what=$1 expected=$2 actual=
-    shift 2
-    for _ in $(seq 30); do
-        actual=$("$@")
-        [[ $actual == "$expected" ]] && break
-        sleep 0.2
-    done
-    check "$what" "$expected" "$actual"
-}
+source "$(dirname "$0")/../support/checks.sh"
 yes_if() { "$@" && echo yes || echo no; }
 
 drive_c=$WINEPREFIX/drive_c
@@ -148,5 +128,4 @@ check "uninstalled silently" no "$(yes_if test -f "$home/bin/bifid.exe")"
 check "the Start-menu entry goes with it" no "$(yes_if test -e "$menu/Двуделен шифър.lnk")"
 check "no longer listed" none "$(registered)"
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+checks_done
