@@ -297,11 +297,10 @@ void CipherWindow::MirrorList1(int index)
 {
     StepListView *list = StepList1(index);
     {
-        QStringList descriptions;
-        for (int step = 0; step < m_model.List1(index).Count(); ++step)
-            descriptions << StepDescription(m_model, step);
         const QSignalBlocker blocker(list);
-        list->SetSteps(m_model.List1(index).Entries(), descriptions);
+        // The rows go with the model's lists: they are replaced whenever the lists change.
+        list->SetSteps(m_model.List1(index).Entries(),
+                       [this](int step) { return StepDescription(m_model, step); });
     }
     MirrorSelection(index);
 }

@@ -9,14 +9,34 @@ StepListView::StepListView(QWidget *parent) : QListWidget(parent)
     setSortingEnabled(false);
 }
 
-void StepListView::SetSteps(const QStringList &entries, const QStringList &descriptions)
+namespace {
+
+class StepItem final : public QListWidgetItem
+{
+public:
+    StepItem(const QString &text, std::function<QString(int)> describe, int row)
+        : QListWidgetItem(text), m_describe(std::move(describe)), m_row(row)
+    { }
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
+            return m_describe(m_row);
+        return QListWidgetItem::data(role);
+    }
+
+private:
+    std::function<QString(int)> m_describe;
+    int m_row;
+};
+
+} // namespace
+
+void StepListView::SetSteps(const QStringList &entries, const std::function<QString(int)> &describe)
 {
     clear();
-    addItems(entries);
-    for (int row = 0; row < count() && row < descriptions.size(); ++row) {
-        item(row)->setToolTip(descriptions.at(row));
-        item(row)->setData(Qt::AccessibleDescriptionRole, descriptions.at(row));
-    }
+    for (int row = 0; row < entries.size(); ++row)
+        addItem(new StepItem(entries.at(row), describe, row));
 }
 
 void StepListView::ShowPickedRow(int row)

@@ -6,6 +6,8 @@
 
 #include <QListWidget>
 
+#include <functional>
+
 class StepListView : public QListWidget
 {
     Q_OBJECT
@@ -13,8 +15,10 @@ class StepListView : public QListWidget
 public:
     explicit StepListView(QWidget *parent = nullptr);
 
-    // Replaces the rows; descriptions[k] is the tooltip and accessible description of row k.
-    void SetSteps(const QStringList &entries, const QStringList &descriptions);
+    // Replaces the rows; describe(k) gives row k's tooltip and accessible description, worked out
+    // only when a tooltip or a screen reader asks for it, not for every row of every list at each
+    // press.
+    void SetSteps(const QStringList &entries, const std::function<QString(int)> &describe);
     // Shows `row` (-1: none) as the picked step and scrolls it into view.
     void ShowPickedRow(int row);
 
