@@ -2,6 +2,7 @@
 #include "windowfixture.h"
 
 #include "explanation.h"
+#include "layouttable.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -158,6 +159,41 @@ private slots:
             QCOMPARE(PixelAt(widget, { 3, 3 }).name(), background);
             QCOMPARE(PixelAt(widget, { widget->width() - 4, 3 }).name(), background);
         }
+    }
+
+    // The outline shows whole on all four sides at any scale: the right and bottom edges are not
+    // cut off, nor smeared, but as crisp as the left one, in the box's own last pixels.
+    void frameOutlineStaysInsideTheBox()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        const QImage frame = f.Find<QWidget>(QStringLiteral("Frame1"))->grab().toImage();
+        const int reach = qCeil(frame.devicePixelRatio()) + 1; // the last device pixels
+        const QColor inside = Layout::Window;
+        const int midY = frame.height() / 2;
+        const int midX = frame.width() / 2;
+
+        int left = 0;
+        while (left < reach && frame.pixelColor(left, midY) == inside)
+            ++left;
+        QVERIFY2(left < reach, "no outline on the left");
+        const QColor outline = frame.pixelColor(left, midY);
+        int width = 0;
+        while (frame.pixelColor(left + width, midY) == outline)
+            ++width;
+
+        // From the far edge inwards: past the inside colour, as many pixels of the outline.
+        const auto edge = [&](QPoint at, QPoint step) {
+            for (int k = 0; k < reach && frame.pixelColor(at) == inside; ++k)
+                at += step;
+            QString seen;
+            for (int k = 0; k < width; ++k, at += step)
+                seen += frame.pixelColor(at).name();
+            return seen;
+        };
+        const QString expected = outline.name().repeated(width);
+        QCOMPARE(edge({ frame.width() - 1, midY }, { -1, 0 }), expected);
+        QCOMPARE(edge({ midX, frame.height() - 1 }, { 0, -1 }), expected);
     }
 
     void standardColoursElsewhere()
