@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTextDocument>
 #include <QWindow>
 
@@ -194,6 +196,46 @@ private slots:
         const QString expected = outline.name().repeated(width);
         QCOMPARE(edge({ frame.width() - 1, midY }, { -1, 0 }), expected);
         QCOMPARE(edge({ midX, frame.height() - 1 }, { 0, -1 }), expected);
+    }
+
+    // Whichever style the program runs under, the frame keeps that style's own outline on its
+    // left, right and bottom sides: only the shade inside goes.
+    void frameOutlineShowsUnderEveryStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString &style : QStyleFactory::keys())
+            QTest::newRow(qPrintable(style)) << style;
+    }
+
+    void frameOutlineShowsUnderEveryStyle()
+    {
+        QFETCH(QString, style);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        // The frame's look is drawn over the platform's style (or the one QT_STYLE_OVERRIDE
+        // names): here, over each in turn.
+        QWidget *box = f.Find<QWidget>(QStringLiteral("Frame1"));
+        auto *look = qobject_cast<QProxyStyle *>(box->style());
+        QVERIFY(look);
+        look->setBaseStyle(QStyleFactory::create(style));
+        const QImage frame = box->grab().toImage();
+        const int reach = qCeil(frame.devicePixelRatio()) + 2;
+        const auto lineWithin = [&](QPoint at, QPoint step) {
+            for (int k = 0; k < reach; ++k, at += step) {
+                const QColor c = frame.pixelColor(at);
+                const QColor inside = Layout::Window;
+                if (qMax(qMax(qAbs(c.red() - inside.red()), qAbs(c.green() - inside.green())),
+                         qAbs(c.blue() - inside.blue()))
+                    > 24)
+                    return true;
+            }
+            return false;
+        };
+        const int midY = frame.height() / 2;
+        QVERIFY2(lineWithin({ 0, midY }, { 1, 0 }), "no outline on the left");
+        QVERIFY2(lineWithin({ frame.width() - 1, midY }, { -1, 0 }), "no outline on the right");
+        QVERIFY2(lineWithin({ frame.width() / 2, frame.height() - 1 }, { 0, -1 }),
+                 "no outline at the bottom");
     }
 
     void standardColoursElsewhere()
