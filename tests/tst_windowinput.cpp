@@ -107,6 +107,10 @@ private slots:
             QTest::addRow("%s: 41st character refused", name) << way << Forty << "z" << Forty;
             QTest::addRow("%s: emoji counts as one character", name)
                     << way << Forty.left(39) << emoji + emoji << Forty.left(39) + emoji;
+            // U+FFFD is a character of its own, not half of one.
+            QTest::addRow("%s: replacement character in the last place", name)
+                    << way << Forty.left(39) << QStringLiteral("\uFFFD")
+                    << Forty.left(39) + QStringLiteral("\uFFFD");
             QTest::addRow("%s: Cyrillic", name)
                     << way << QString() << cyrillic + cyrillic << (cyrillic + cyrillic).left(40);
         }
@@ -117,6 +121,12 @@ private slots:
         QTest::newRow("pasted: emoji over the edge is not halved")
                 << Way::Pasted << Forty.left(39) << QStringLiteral("x") + emoji
                 << Forty.left(39) + QStringLiteral("x");
+        for (const Way way : { Way::Pasted, Way::InputMethod }) {
+            QTest::addRow("%s: a lone half takes no place",
+                          way == Way::Pasted ? "pasted" : "input method")
+                    << way << Forty.left(39) << QString(QChar(0xDC00)) + QStringLiteral("x")
+                    << Forty.left(39) + QStringLiteral("x");
+        }
         QTest::newRow("screen reader: over the limit keeps the first 40")
                 << Way::ScreenReader << QString() << emoji.repeated(45) << emoji.repeated(40);
     }
