@@ -13,6 +13,8 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -40,7 +42,14 @@ WindowWatch::WindowWatch()
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
-    // A round trip, so that the server watches for new windows before the program starts.
+    // Damage to the root window reports whatever is drawn in any window on it. A watch made on
+    // the program's own window once this process saw it could come after the first paint (on a
+    // busy machine, when this process did not run in between), and then the server reports the
+    // whole window at once: the frame timed by the watch, not by the paint.
+    xcb_damage_create(m_connection, xcb_generate_id(m_connection), m_root,
+                      XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    // A round trip, so that the server watches for new windows and for damage before the program
+    // starts.
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     m_ready = true;
 }
@@ -60,8 +69,11 @@ bool WindowWatch::Launch(char *argv[], Clock::duration timeout)
         return false;
     }
     const Clock::time_point deadline = m_launched + timeout;
-    Damage ignored;
-    Pump(&ignored, [&] { return m_window == XCB_WINDOW_NONE ? deadline : Clock::time_point(); });
+    m_damage = Damage();
+    // Reports read along with the map belong to the first frame: they are kept for the next wait.
+    // (Dropped, a late reader saw the whole first frame here and then nothing more: "nothing was
+    // painted".)
+    Pump([&] { return m_window == XCB_WINDOW_NONE ? deadline : Clock::time_point(); });
     if (m_window == XCB_WINDOW_NONE) {
         std::fprintf(stderr, "no window was mapped in time\n");
         return false;
@@ -72,16 +84,16 @@ bool WindowWatch::Launch(char *argv[], Clock::duration timeout)
 WindowWatch::Damage WindowWatch::WaitForQuiet(Clock::duration quiet, Clock::time_point until,
                                               Clock::time_point firstBy)
 {
-    Damage damage;
-    damage.last = Clock::now();
-    Pump(&damage, [&] {
-        return damage.reports == 0 && firstBy > until ? firstBy
-                                                      : std::min(damage.last + quiet, until);
+    if (m_damage.reports == 0)
+        m_damage.last = Clock::now();
+    Pump([&] {
+        return m_damage.reports == 0 && firstBy > until ? firstBy
+                                                        : std::min(m_damage.last + quiet, until);
     });
-    return damage;
+    return std::exchange(m_damage, Damage());
 }
 
-void WindowWatch::Pump(Damage *damage, const std::function<Clock::time_point()> &end)
+void WindowWatch::Pump(const std::function<Clock::time_point()> &end)
 {
     pollfd socket { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
     for (;;) {
@@ -89,8 +101,12 @@ void WindowWatch::Pump(Damage *damage, const std::function<Clock::time_point()> 
         // One reading of the clock for all that arrived together: the server sent it by then.
         const Clock::time_point now = Clock::now();
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-            Handle(event, now, damage);
+            Handle(event, now);
             std::free(event);
+        }
+        if (m_late.count() > 0 && !m_watched.empty()) {
+            std::this_thread::sleep_for(m_late);
+            m_late = {};
         }
         const Clock::time_point stop = end();
         if (now >= stop || xcb_connection_has_error(m_connection))
@@ -99,28 +115,43 @@ void WindowWatch::Pump(Damage *damage, const std::function<Clock::time_point()> 
     }
 }
 
-void WindowWatch::Handle(xcb_generic_event_t *event, Clock::time_point now, Damage *damage)
+WindowWatch::Watched *WindowWatch::Find(xcb_window_t window)
+{
+    const auto found = std::find_if(m_watched.begin(), m_watched.end(),
+                                    [window](const Watched &w) { return w.window == window; });
+    return found == m_watched.end() ? nullptr : &*found;
+}
+
+void WindowWatch::Handle(xcb_generic_event_t *event, Clock::time_point now)
 {
     const std::uint8_t type = event->response_type & 0x7f;
     if (type == XCB_CREATE_NOTIFY) {
         const auto *create = reinterpret_cast<xcb_create_notify_event_t *>(event);
         if (create->parent == m_root && !create->override_redirect) {
-            xcb_damage_create(m_connection, xcb_generate_id(m_connection), create->window,
-                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-            m_watched.push_back(create->window);
+            m_watched.push_back(
+                    { create->window, create->x, create->y, create->width, create->height });
         }
+    } else if (type == XCB_CONFIGURE_NOTIFY) {
+        const auto *configure = reinterpret_cast<xcb_configure_notify_event_t *>(event);
+        if (Watched *known = Find(configure->window))
+            *known = { configure->window, configure->x, configure->y, configure->width,
+                       configure->height };
     } else if (type == XCB_MAP_NOTIFY && m_window == XCB_WINDOW_NONE) {
         const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
-        if (!map->override_redirect
-            && std::find(m_watched.begin(), m_watched.end(), map->window) != m_watched.end()) {
+        if (!map->override_redirect && Find(map->window)) {
             m_window = map->window;
             m_mapped = now;
         }
     } else if (type == m_damageEvent + XCB_DAMAGE_NOTIFY && m_window != XCB_WINDOW_NONE) {
+        // Counted where it meets the window.
         const auto *notify = reinterpret_cast<xcb_damage_notify_event_t *>(event);
-        if (notify->drawable == m_window) {
-            damage->last = now;
-            ++damage->reports;
+        const Watched *window = Find(m_window);
+        const xcb_rectangle_t &area = notify->area;
+        if (notify->drawable == m_root && area.x < window->x + window->width
+            && window->x < area.x + area.width && area.y < window->y + window->height
+            && window->y < area.y + area.height) {
+            m_damage.last = now;
+            ++m_damage.reports;
         }
     }
 }

@@ -1,6 +1,7 @@
 // Watches a program's top-level window from outside the process, as the learner sees it: when the
 // X server maps it, and each time a part of it is painted (X DAMAGE). The benchmarks start the
-// program through it and drive it with XTEST.
+// program through it and drive it with XTEST. The damage watched is the whole screen's, from before
+// the program starts, so that no paint can come before the watch however late this process runs.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -25,6 +26,9 @@ public:
 
     // Starts PROGRAM ARGS... (argv ends with a null pointer) and waits for its window to be mapped.
     bool Launch(char *argv[], Clock::duration timeout);
+    // For checking the watch itself: stops reading for `delay` once the program's window exists,
+    // as a watcher that lost the processor on a busy machine would.
+    void SetLateBy(Clock::duration delay) { m_late = delay; }
     Clock::time_point Launched() const { return m_launched; }
     Clock::time_point Mapped() const { return m_mapped; }
     pid_t Pid() const { return m_pid; }
@@ -36,9 +40,10 @@ public:
         Clock::time_point last; // of the last report seen; the start of the wait when none came
         int reports = 0;
     };
-    // Reads the window's damage reports until none has come for `quiet` or until `until`. With
-    // `firstBy` later than `until`, a slow first report (a sanitizer build, a busy machine) is
-    // waited for until then.
+    // Reads the window's damage reports until none has come for `quiet` or until `until`, and
+    // returns those since the last call (the first call: since the map, also those read along
+    // with it). With `firstBy` later than `until`, a slow first report (a sanitizer build, a busy
+    // machine) is waited for until then.
     Damage WaitForQuiet(Clock::duration quiet, Clock::time_point until,
                         Clock::time_point firstBy = {});
 
@@ -57,9 +62,16 @@ public:
     void Stop();
 
 private:
+    struct Watched
+    {
+        xcb_window_t window;
+        int x, y, width, height; // on the root window
+    };
+
     // Reads events as they come until the time that `end` gives (asked again after each read).
-    void Pump(Damage *damage, const std::function<Clock::time_point()> &end);
-    void Handle(xcb_generic_event_t *event, Clock::time_point now, Damage *damage);
+    void Pump(const std::function<Clock::time_point()> &end);
+    void Handle(xcb_generic_event_t *event, Clock::time_point now);
+    Watched *Find(xcb_window_t window);
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
@@ -69,9 +81,11 @@ private:
     Clock::time_point m_launched;
     Clock::time_point m_mapped;
     xcb_window_t m_window = XCB_WINDOW_NONE;
-    // Every new top-level window has its damage watched before it can be mapped, so that none of
-    // the first frame's paint comes before the watch.
-    std::vector<xcb_window_t> m_watched;
+    // The top-level windows made since the watch began, where they are: the window is the first
+    // of them mapped, and a report of the screen's damage counts for it where it meets it.
+    std::vector<Watched> m_watched;
+    Damage m_damage; // since the last WaitForQuiet
+    Clock::duration m_late {};
 };
 
 // Milliseconds between two points of the watch's clock.

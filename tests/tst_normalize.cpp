@@ -34,6 +34,12 @@ private slots:
                                               << "ABC";
         QTest::newRow("sharp s and fi ligature keep one character each") << u"ßﬁx"_s << "X";
         QTest::newRow("emoji outside the BMP") << u"a😀b𝐀c"_s << "ABC";
+        // Characters whose low 16 bits are a Latin letter: cut to 16 bits, they would turn into
+        // A, a (upper-cased to A) and J (taken as I).
+        QTest::newRow("beyond the BMP, low bits a letter")
+                << u"\U00020041\U00020061\U0002004A"_s << "";
+        QTest::newRow("tag letters of a flag")
+                << u"x\U0001F3F4\U000E0067\U000E0062\U000E007Fy"_s << "XY";
         QTest::newRow("decomposed e keeps its E") << u"e\u0301"_s << "E";
         QTest::newRow("precomposed e dropped whole") << u"\u00e9t\u00e9"_s << "T";
         QTest::newRow("dotless i upper-cases to I") << u"\u0131"_s << "I";

@@ -4,6 +4,15 @@
 #include <QAccessible>
 #include <QApplication>
 
+namespace {
+
+bool InView(QListWidget *list, int row)
+{
+    return list->viewport()->rect().contains(list->visualItemRect(list->item(row)));
+}
+
+} // namespace
+
 enum class Pick { CtrlClickPicked, ClickBelowRows, CtrlSpace, ShiftClickRow5, ShiftDown, ShiftEnd };
 
 class WindowBehaviourTest : public QObject
@@ -168,11 +177,49 @@ private slots:
         QCOMPARE(f.List1(1)->count(), 40);
         f.List1(2)->setFocus();
         QTest::keyClick(f.List1(2), Qt::Key_End);
-        for (int index = 1; index <= 4; ++index) {
-            QListWidget *list = f.List1(index);
-            QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(39))));
-        }
+        for (int index = 1; index <= 4; ++index)
+            QVERIFY(InView(f.List1(index), 39));
         QCOMPARE(f.SelectedRows(), QList<int>(4, 39));
+    }
+
+    // A screen reader picks a row without focus or a current row: the lists scroll all the same.
+    void aStepPickedByAScreenReaderScrollsIntoView_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<bool>("byAction"); // the row's toggle action, else the table's selectRow
+        QTest::addColumn<int>("shown"); // the row scrolled to first
+        QTest::addColumn<int>("picked");
+        for (int list = 1; list <= 4; ++list) {
+            QTest::addRow("last row in List1(%d), top shown", list) << list << false << 0 << 39;
+            QTest::addRow("first row in List1(%d), bottom shown", list) << list << false << 39 << 0;
+        }
+        QTest::newRow("last row by its action, top shown") << 3 << true << 0 << 39;
+        QTest::newRow("middle row by its action, bottom shown") << 2 << true << 39 << 20;
+    }
+
+    void aStepPickedByAScreenReaderScrollsIntoView()
+    {
+        QFETCH(int, list);
+        QFETCH(bool, byAction);
+        QFETCH(int, shown);
+        QFETCH(int, picked);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Encrypt(QStringLiteral("THEQUICKBROWNFOXJUMPSOVERTHELAZYDOGTWICE"));
+        QCoreApplication::processEvents(); // the lists lay out their new rows
+        f.List1(1)->scrollToItem(f.List1(1)->item(shown));
+        for (int index = 1; index <= 4; ++index)
+            QVERIFY(!InView(f.List1(index), picked));
+        QAccessibleTableInterface *table =
+                QAccessible::queryAccessibleInterface(f.List1(list))->tableInterface();
+        if (byAction)
+            table->cellAt(picked, 0)->actionInterface()->doAction(
+                    QAccessibleActionInterface::toggleAction());
+        else
+            QVERIFY(table->selectRow(picked));
+        QCOMPARE(f.SelectedRows(), QList<int>(4, picked));
+        for (int index = 1; index <= 4; ++index)
+            QVERIFY2(InView(f.List1(index), picked), qPrintable(QString::number(index)));
     }
 
     void screenReaderSelectsAStep()

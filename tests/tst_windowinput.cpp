@@ -29,17 +29,32 @@ void Commit(QWidget *widget, const QString &text)
     QApplication::sendEvent(widget, &event);
 }
 
-void Drop(QWidget *widget, const QString &text)
+// Drops text on the box at a point of its own (by default near its right edge).
+void Drop(QWidget *widget, const QString &text, QPointF at)
 {
     QMimeData data;
     data.setText(text);
-    const QPointF at(widget->width() - 5, widget->height() / 2);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &enter);
     QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &drop);
+}
+
+void Drop(QWidget *widget, const QString &text)
+{
+    Drop(widget, text, QPointF(widget->width() - 5, widget->height() / 2));
+}
+
+// Drops text where the caret would stand before character position `position`.
+void DropAt(QLineEdit *box, const QString &text, int position)
+{
+    const int saved = box->cursorPosition();
+    box->setCursorPosition(position);
+    const QRect caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    box->setCursorPosition(saved);
+    Drop(box, text, QPointF(caret.center()));
 }
 
 const QString Forty = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN");
@@ -92,6 +107,10 @@ private slots:
             QTest::addRow("%s: 41st character refused", name) << way << Forty << "z" << Forty;
             QTest::addRow("%s: emoji counts as one character", name)
                     << way << Forty.left(39) << emoji + emoji << Forty.left(39) + emoji;
+            // U+FFFD is a character of its own, not half of one.
+            QTest::addRow("%s: replacement character in the last place", name)
+                    << way << Forty.left(39) << QStringLiteral("\uFFFD")
+                    << Forty.left(39) + QStringLiteral("\uFFFD");
             QTest::addRow("%s: Cyrillic", name)
                     << way << QString() << cyrillic + cyrillic << (cyrillic + cyrillic).left(40);
         }
@@ -102,6 +121,12 @@ private slots:
         QTest::newRow("pasted: emoji over the edge is not halved")
                 << Way::Pasted << Forty.left(39) << QStringLiteral("x") + emoji
                 << Forty.left(39) + QStringLiteral("x");
+        for (const Way way : { Way::Pasted, Way::InputMethod }) {
+            QTest::addRow("%s: a lone half takes no place",
+                          way == Way::Pasted ? "pasted" : "input method")
+                    << way << Forty.left(39) << QString(QChar(0xDC00)) + QStringLiteral("x")
+                    << Forty.left(39) + QStringLiteral("x");
+        }
         QTest::newRow("screen reader: over the limit keeps the first 40")
                 << Way::ScreenReader << QString() << emoji.repeated(45) << emoji.repeated(40);
     }
@@ -122,6 +147,121 @@ private slots:
         QCOMPARE(box->text(), expected);
         QVERIFY(!HasHalfCharacter(box->text()));
         QVERIFY(Characters(box->text()) <= 40);
+        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+    }
+
+    // A full box still takes what replaces a selection, up to what the selection held, whoever
+    // made the selection.
+    void fullBoxReplacesTheSelection_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<bool>("selectedByScreenReader");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length"); // UTF-16 units; -1: all of it
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QString>("expected");
+        const QString emoji = QStringLiteral("😀");
+        const QString fortyEmoji = emoji.repeated(40);
+        const QString five = QStringLiteral("VWXYZ");
+        const QString replaced = Forty.left(10) + five + Forty.mid(15);
+        for (const bool screenReader : { false, true }) {
+            const char *by = screenReader ? "selected by a screen reader" : "selected";
+            QTest::addRow("typed over 5 %s", by)
+                    << Way::Typed << screenReader << Forty << 10 << 5 << QStringLiteral("z")
+                    << Forty.left(10) + QStringLiteral("z") + Forty.mid(15);
+            QTest::addRow("typed over all %s", by) << Way::Typed << screenReader << Forty << 0 << -1
+                                                   << QStringLiteral("z") << QStringLiteral("z");
+            QTest::addRow("pasted over 5 %s", by)
+                    << Way::Pasted << screenReader << Forty << 10 << 5 << five << replaced;
+            QTest::addRow("input method over 5 %s", by)
+                    << Way::InputMethod << screenReader << Forty << 10 << 5 << five << replaced;
+        }
+        QTest::newRow("pasted over 5, longer: its first 5")
+                << Way::Pasted << false << Forty << 10 << 5 << five + QStringLiteral("abc")
+                << replaced;
+        QTest::newRow("pasted over all, longer: its first 40")
+                << Way::Pasted << false << Forty << 0 << -1 << five + Forty
+                << five + Forty.left(35);
+        QTest::newRow("emoji typed over one letter")
+                << Way::Typed << false << Forty << 39 << 1 << emoji << Forty.left(39) + emoji;
+        QTest::newRow("letter typed over one emoji")
+                << Way::Typed << false << fortyEmoji << 0 << 2 << QStringLiteral("a")
+                << QStringLiteral("a") + emoji.repeated(39);
+        QTest::newRow("two emoji pasted over two letters")
+                << Way::Pasted << false << Forty << 0 << 2 << emoji + emoji + emoji
+                << emoji + emoji + Forty.mid(2);
+    }
+
+    void fullBoxReplacesTheSelection()
+    {
+        QFETCH(Way, way);
+        QFETCH(bool, selectedByScreenReader);
+        QFETCH(QString, before);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, added);
+        QFETCH(QString, expected);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        box->setText(before);
+        box->setFocus();
+        const int end = length < 0 ? int(before.size()) : start + length;
+        if (selectedByScreenReader)
+            QAccessible::queryAccessibleInterface(box)->textInterface()->setSelection(0, start,
+                                                                                      end);
+        else
+            box->setSelection(start, end - start);
+        QCOMPARE(box->selectionStart(), start);
+        Add(way, box, QString(), added);
+        QCOMPARE(box->text(), expected);
+        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+    }
+
+    // Put in at the start of a full box, the text is cut where it meets the limit, and never
+    // through the middle of a character.
+    void fullBoxKeepsWholeCharactersAtItsStart_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("added");
+        const QString emoji = QStringLiteral("😀");
+        const QString fortyEmoji = emoji.repeated(40);
+        const QString a = QStringLiteral("a");
+        for (const Way way : { Way::Dropped, Way::ScreenReader }) {
+            const char *name = way == Way::Dropped ? "dropped" : "screen reader";
+            QTest::addRow("%s: emoji before letters", name) << way << Forty << emoji;
+            QTest::addRow("%s: letter before emoji", name) << way << fortyEmoji << a;
+            QTest::addRow("%s: emoji before emoji", name) << way << fortyEmoji << emoji;
+            QTest::addRow("%s: letter and emoji before emoji", name)
+                    << way << fortyEmoji << a + emoji + emoji;
+        }
+    }
+
+    void fullBoxKeepsWholeCharactersAtItsStart()
+    {
+        QFETCH(Way, way);
+        QFETCH(QString, before);
+        QFETCH(QString, added);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        box->setText(before);
+        box->setCursorPosition(0);
+        if (way == Way::Dropped) {
+            DropAt(box, added, 0);
+            // What was dropped is what goes over: the box stays as it was.
+            QCOMPARE(box->text(), before);
+        } else {
+            QAccessible::queryAccessibleInterface(box)->editableTextInterface()->insertText(0,
+                                                                                            added);
+            // A screen reader sets the whole new text: its first 40 characters stay.
+            const QList<uint> kept = (added + before).toUcs4().first(40);
+            QCOMPARE(box->text(),
+                     QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData()), 40));
+        }
+        QVERIFY(!HasHalfCharacter(box->text()));
         QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
     }
 

@@ -2,14 +2,17 @@
 #include "windowfixture.h"
 
 #include "explanation.h"
+#include "layouttable.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTextDocument>
 #include <QWindow>
 
@@ -158,6 +161,81 @@ private slots:
             QCOMPARE(PixelAt(widget, { 3, 3 }).name(), background);
             QCOMPARE(PixelAt(widget, { widget->width() - 4, 3 }).name(), background);
         }
+    }
+
+    // The outline shows whole on all four sides at any scale: the right and bottom edges are not
+    // cut off, nor smeared, but as crisp as the left one, in the box's own last pixels.
+    void frameOutlineStaysInsideTheBox()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        const QImage frame = f.Find<QWidget>(QStringLiteral("Frame1"))->grab().toImage();
+        const int reach = qCeil(frame.devicePixelRatio()) + 1; // the last device pixels
+        const QColor inside = Layout::Window;
+        const int midY = frame.height() / 2;
+        const int midX = frame.width() / 2;
+
+        int left = 0;
+        while (left < reach && frame.pixelColor(left, midY) == inside)
+            ++left;
+        QVERIFY2(left < reach, "no outline on the left");
+        const QColor outline = frame.pixelColor(left, midY);
+        int width = 0;
+        while (frame.pixelColor(left + width, midY) == outline)
+            ++width;
+
+        // From the far edge inwards: past the inside colour, as many pixels of the outline.
+        const auto edge = [&](QPoint at, QPoint step) {
+            for (int k = 0; k < reach && frame.pixelColor(at) == inside; ++k)
+                at += step;
+            QString seen;
+            for (int k = 0; k < width; ++k, at += step)
+                seen += frame.pixelColor(at).name();
+            return seen;
+        };
+        const QString expected = outline.name().repeated(width);
+        QCOMPARE(edge({ frame.width() - 1, midY }, { -1, 0 }), expected);
+        QCOMPARE(edge({ midX, frame.height() - 1 }, { 0, -1 }), expected);
+    }
+
+    // Whichever style the program runs under, the frame keeps that style's own outline on its
+    // left, right and bottom sides: only the shade inside goes.
+    void frameOutlineShowsUnderEveryStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString &style : QStyleFactory::keys())
+            QTest::newRow(qPrintable(style)) << style;
+    }
+
+    void frameOutlineShowsUnderEveryStyle()
+    {
+        QFETCH(QString, style);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        // The frame's look is drawn over the platform's style (or the one QT_STYLE_OVERRIDE
+        // names): here, over each in turn.
+        QWidget *box = f.Find<QWidget>(QStringLiteral("Frame1"));
+        auto *look = qobject_cast<QProxyStyle *>(box->style());
+        QVERIFY(look);
+        look->setBaseStyle(QStyleFactory::create(style));
+        const QImage frame = box->grab().toImage();
+        const int reach = qCeil(frame.devicePixelRatio()) + 2;
+        const auto lineWithin = [&](QPoint at, QPoint step) {
+            for (int k = 0; k < reach; ++k, at += step) {
+                const QColor c = frame.pixelColor(at);
+                const QColor inside = Layout::Window;
+                if (qMax(qMax(qAbs(c.red() - inside.red()), qAbs(c.green() - inside.green())),
+                         qAbs(c.blue() - inside.blue()))
+                    > 24)
+                    return true;
+            }
+            return false;
+        };
+        const int midY = frame.height() / 2;
+        QVERIFY2(lineWithin({ 0, midY }, { 1, 0 }), "no outline on the left");
+        QVERIFY2(lineWithin({ frame.width() - 1, midY }, { -1, 0 }), "no outline on the right");
+        QVERIFY2(lineWithin({ frame.width() / 2, frame.height() - 1 }, { 0, -1 }),
+                 "no outline at the bottom");
     }
 
     void standardColoursElsewhere()

@@ -12,7 +12,10 @@ FrameStyle::FrameStyle(QObject *parent)
 void FrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                QPainter *painter, const QWidget *widget) const
 {
-    if (element != PE_FrameGroupBox) {
+    // The frame's own option, whole: copied as a plain option it loses the line widths and the
+    // flat flag, and a style that reads them (the Windows one) draws no outline at all.
+    const auto *frameOption = qstyleoption_cast<const QStyleOptionFrame *>(option);
+    if (element != PE_FrameGroupBox || !frameOption) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
@@ -24,7 +27,7 @@ void FrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
     frame.fill(Qt::transparent);
     {
         QPainter framePainter(&frame);
-        QStyleOption moved(*option);
+        QStyleOptionFrame moved(*frameOption);
         moved.rect.moveTopLeft({ 0, 0 });
         QProxyStyle::drawPrimitive(element, &moved, &framePainter, widget);
     }

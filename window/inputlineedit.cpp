@@ -19,12 +19,20 @@ QString InputLineEdit::Fitting(const QString &added) const
     const qsizetype kept =
             QStringView(text()).toUcs4().size() - QStringView(selectedText()).toUcs4().size();
     const qsizetype room = qMax(qsizetype(0), m_maxCharacters - kept);
-    QList<uint> characters = QStringView(added).toUcs4();
-    // Halves of a surrogate pair are no characters (toUcs4 turns them into U+FFFD).
-    characters.removeIf([](uint c) { return c == 0xFFFD; });
-    characters.resize(qMin(room, characters.size()));
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()),
-                             characters.size());
+    // Halves of a surrogate pair are no characters and go; U+FFFD itself is one and stays.
+    QString fitting;
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < added.size() && characters < room; ++i) {
+        if (added[i].isHighSurrogate() && i + 1 < added.size() && added[i + 1].isLowSurrogate()) {
+            fitting += added[i];
+            fitting += added[++i];
+            ++characters;
+        } else if (!added[i].isSurrogate()) {
+            fitting += added[i];
+            ++characters;
+        }
+    }
+    return fitting;
 }
 
 void InputLineEdit::keyPressEvent(QKeyEvent *event)
