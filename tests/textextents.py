@@ -4,11 +4,14 @@ review asks: the first letter of each paragraph, and the first of each line in v
 below the other, each with a place of its own, as they are drawn.
 Usage: textextents.py NAME-OF-THE-CHECK (prints PASS/FAIL lines; exits 1 on a failure)"""
 import sys
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 SCREEN = Atspi.CoordType.SCREEN
 
@@ -64,7 +67,8 @@ def main():
     lines = []
     offset = 0
     while offset < len(whole):
-        line = Atspi.Text.get_string_at_offset(text, offset, Atspi.TextGranularity.LINE)
+        # Qt 6.4 answers the older request only, as Orca 43 asks it.
+        line = Atspi.Text.get_text_at_offset(text, offset, Atspi.TextBoundaryType.LINE_START)
         if line.content.strip() and line.start_offset not in [start for start, _, _ in lines]:
             lines.append((line.start_offset, line.content.strip(), extents(line.start_offset)))
         offset = max(line.end_offset, offset + 1)
@@ -88,4 +92,8 @@ def main():
     return 0
 
 
-sys.exit(main())
+try:
+    sys.exit(main())
+except gi.repository.GLib.Error as error:
+    print(f"FAIL!  : {sys.argv[1]}: AT-SPI: {error}")
+    sys.exit(1)
