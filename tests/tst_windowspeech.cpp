@@ -156,6 +156,10 @@ private slots:
             if (view.contains(at)) {
                 ++shown;
                 QVERIFY2(HasInk(drawn, at), qPrintable(where));
+                // Where the caret is drawn when it stands before that letter.
+                QTextCursor caret(box->document());
+                caret.setPosition(start);
+                QCOMPARE(at.topLeft(), box->cursorRect(caret).topLeft());
                 QCOMPARE(text->offsetAtPoint(box->viewport()->mapToGlobal(at.center())), start);
                 // The next letter on the same line, to its right.
                 const QRect next = CharacterRect(box, start + 1);
