@@ -89,6 +89,10 @@ press "Down in the cipher letters" Down
 press "Tab to the explanation" Tab
 # Where its letters are, asked as flat review asks, at the top and once it is scrolled to the end.
 "$(dirname "$0")/textextents.py" "the explanation's lines, at the top" >"$work/extents" 2>&1 || true
+# Orca's flat review, line by line on the keypad (KP_8 this line, KP_9 the next).
+press "Flat review: this line" KP_Up
+press "Flat review: the next line" KP_Page_Up
+press "Flat review: the line after" KP_Page_Up
 press "Ctrl+End in the explanation" ctrl+End
 "$(dirname "$0")/textextents.py" "the explanation's lines, at the end" >>"$work/extents" 2>&1 || true
 press "Tab back to the input box, now full" Tab
@@ -143,6 +147,18 @@ hears() { # hears NAME REGEX: what was spoken after press NAME matches the (exte
     fi
 }
 
+not_hears() { # not_hears NAME REGEX: what was spoken after press NAME does not match
+    local said
+    said=$(heard "$1")
+    if grep -Eq -- "$2" <<<"$said"; then
+        echo "FAIL!  : $1: heard /$2/, which is not to be heard here: '$said'"
+        failures=$((failures + 1))
+    else
+        echo "PASS   : $1: not /$2/: '$said'"
+        passes=$((passes + 1))
+    fi
+}
+
 if [[ ! -s $work/spoken ]]; then
     echo "FAIL!  : Orca spoke nothing; its output:"
     cat "$work/orca.out" "$work/program.log"
@@ -174,21 +190,17 @@ hears "Tab to the cipher letters" "Буква на шифъра"
 hears "Tab to the cipher letters" "(^|\| )[A-IK-Z]\.? \| $(step 4 I 7)"
 hears "Down in the cipher letters" "(^|\| )[A-IK-Z]\.? \| $(step 5 N 9)"
 hears "Tab to the explanation" "Обяснение"
+# Flat review reads the lines in view one at a time and in order, not paragraphs run together.
+hears "Flat review: this line" "Квадратът на Полибий"
+not_hears "Flat review: this line" "семантиката|Латинската"
+hears "Flat review: the next line" "семантиката на буквите"
+not_hears "Flat review: the next line" "Квадратът|Латинската"
+hears "Flat review: the line after" "последователността им"
+not_hears "Flat review: the line after" "семантиката|Латинската"
 # Orca 43 reads a selected text without its last letter ("RODIN selected").
 hears "Tab back to the input box, now full" "текст за криптиране.*RODIN"
 hears "Space on the clear button" "празни.*квадрат"
 # The message goes with the press, not with the control: back on a button, it is not heard again.
-not_hears() { # not_hears NAME REGEX: what was spoken after press NAME does not match
-    local said
-    said=$(heard "$1")
-    if grep -Eq -- "$2" <<<"$said"; then
-        echo "FAIL!  : $1: heard /$2/ again: '$said'"
-        failures=$((failures + 1))
-    else
-        echo "PASS   : $1: not heard again: '$said'"
-        passes=$((passes + 1))
-    fi
-}
 not_hears "Tab to the encrypt button again" "криптиран текст: [A-IK-Z]"
 while read -r line; do
     echo "$line"
