@@ -93,13 +93,13 @@ private slots:
         focus->setFocus(Qt::TabFocusReason);
         const QString description = focus->accessibleDescription();
         for (int i = 0; i < times; ++i) {
-            // A new notification each time, whatever the one before said: the last is let go.
-            if (QAccessibleInterface *before = LastAnnouncement())
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(before));
-            QVERIFY(!LastAnnouncement());
+            // A new notification each time, whatever the one before said.
+            QAccessibleInterface *before = LastAnnouncement();
+            const QAccessible::Id beforeId = before ? QAccessible::uniqueId(before) : 0;
             QTest::keyClick(focus, key);
             QAccessibleInterface *told = LastAnnouncement();
             QVERIFY(told);
+            QVERIFY(QAccessible::uniqueId(told) != beforeId);
             QCOMPARE(told->role(), QAccessible::Notification);
             QCOMPARE(told->text(QAccessible::Name), message);
             QVERIFY(told->parent());

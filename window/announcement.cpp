@@ -47,12 +47,14 @@ void Announce(const QString &message)
     QWidget *window = focus ? focus->window() : QApplication::activeWindow();
     if (!window)
         return;
-    if (lastId)
-        QAccessible::deleteAccessibleInterface(lastId);
+    // The one before goes once this one is out, so that the two are told apart.
+    const QAccessible::Id before = lastId;
     auto *notification = new Notification(window, message);
     lastId = QAccessible::registerAccessibleInterface(notification);
     QAccessibleEvent shown(notification, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+    if (before)
+        QAccessible::deleteAccessibleInterface(before);
 }
 
 } // namespace

@@ -91,7 +91,7 @@ public:
 
 private:
     QPlainTextEdit *m_edit;
-    QAccessibleInterface *m_qt; // owned by Qt's cache, which deletes it with the box
+    QAccessibleInterface *m_qt; // Qt's cache keeps it and deletes it
     QAccessibleTextInterface *m_qtText;
 };
 
@@ -159,6 +159,7 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
     if (askingQt || !edit || className != u"QPlainTextEdit")
         return nullptr;
     // Qt's interface comes from Qt's factory, reached by asking again with this one stood aside.
+    // Qt's cache then holds both for the box, and finds the later one, this, from then on.
     askingQt = true;
     QAccessibleInterface *qt = QAccessible::queryAccessibleInterface(object);
     askingQt = false;
