@@ -4,7 +4,10 @@
 # home of its own. Keys go in as a learner presses them, a little apart; once Orca has ended, each
 # of its "SPEECH OUTPUT" lines is put with the last key pressed before it, and what must be heard
 # after each key is checked: every Tab stop by the words beside it on screen, every step row by
-# its letter, code, pair and cipher letter. Orca's exact phrasing is not checked.
+# its letter, code, pair and cipher letter, the picked step on entering a list, the result of
+# "Криптирай" and "Чисти", and the explanation line by line in flat review; where the explanation's
+# lines are is also asked of AT-SPI itself, as flat review asks it. Orca's exact phrasing is not
+# checked.
 # Usage: orca.sh PATH-TO-BIFID
 set -euo pipefail
 program=$(realpath "$1")
@@ -209,6 +212,10 @@ while read -r line; do
     *) failures=$((failures + 1)) ;;
     esac
 done <"$work/extents"
+if [[ $(grep -c '^PASS' "$work/extents") -ne 2 ]]; then
+    echo "FAIL!  : the explanation's lines were not both looked at"
+    failures=$((failures + 1))
+fi
 
 # The output box is read out with the ciphertext, and each step's cipher letter is its letter;
 # the ciphertext heard at once on Return is the same.
