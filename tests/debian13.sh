@@ -20,7 +20,7 @@ not_in_chroot=(
     clang libclang-rt-dev           # the fuzz build
     file desktop-file-utils appstream lintian man-db # the .deb's own checks
     debootstrap                     # makes this chroot
-    orca at-spi2-core dbus-daemon openbox procps # the screen-reader test, one of the xvfb ones
+    orca at-spi2-core dbus-daemon openbox procps gir1.2-atspi-2.0 python3-gi # the screen-reader test, one of the xvfb ones
     valgrind faketime               # benchmarks, which the chroot does not run
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis # the Windows build and its tests
 )

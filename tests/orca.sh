@@ -4,7 +4,10 @@
 # home of its own. Keys go in as a learner presses them, a little apart; once Orca has ended, each
 # of its "SPEECH OUTPUT" lines is put with the last key pressed before it, and what must be heard
 # after each key is checked: every Tab stop by the words beside it on screen, every step row by
-# its letter, code, pair and cipher letter. Orca's exact phrasing is not checked.
+# its letter, code, pair and cipher letter, the picked step on entering a list, the result of
+# "Криптирай" and "Чисти", and the explanation line by line in flat review; where the explanation's
+# lines are is also asked of AT-SPI itself, as flat review asks it. Orca's exact phrasing is not
+# checked.
 # Usage: orca.sh PATH-TO-BIFID
 set -euo pipefail
 program=$(realpath "$1")
@@ -29,7 +32,12 @@ stop_all() { # Orca may sleep through a plain kill: what is left after a moment 
     done
     wait 2>/dev/null || true
 }
-trap 'stop_all; rm -rf "$work"' EXIT
+# BIFID_ORCA_KEEP=1 keeps Orca's debug file and the rest, to see what it was sent.
+if [[ -n ${BIFID_ORCA_KEEP:-} ]]; then
+    trap 'stop_all; echo "kept in $work"' EXIT
+else
+    trap 'stop_all; rm -rf "$work"' EXIT
+fi
 export TZ=UTC # Orca stamps its lines with the local time of day; so do the key presses below
 gap=${BIFID_ORCA_GAP:-1.5}
 
@@ -69,6 +77,7 @@ press "Tab to the input box" Tab
 typed "Rodina"
 press "Return" Return
 press "Tab to the encrypt button" Tab
+press "Space on the encrypt button" space
 press "Tab to the clear button" Tab
 press "Tab to the text's letters" Tab
 press "Down in the text's letters" Down
@@ -81,7 +90,18 @@ press "Down in the pairs" Down
 press "Tab to the cipher letters" Tab
 press "Down in the cipher letters" Down
 press "Tab to the explanation" Tab
+# Where its letters are, asked as flat review asks, at the top and once it is scrolled to the end.
+"$(dirname "$0")/textextents.py" "the explanation's lines, at the top" >"$work/extents" 2>&1 || true
+# Orca's flat review, line by line on the keypad (KP_8 this line, KP_9 the next).
+press "Flat review: this line" KP_Up
+press "Flat review: the next line" KP_Page_Up
+press "Flat review: the line after" KP_Page_Up
+press "Ctrl+End in the explanation" ctrl+End
+"$(dirname "$0")/textextents.py" "the explanation's lines, at the end" >>"$work/extents" 2>&1 || true
 press "Tab back to the input box, now full" Tab
+press "Tab to the encrypt button again" Tab
+press "Tab to the clear button again" Tab
+press "Space on the clear button" space
 echo "$(now) end" >>"$work/presses"
 
 # Orca writes its debug file in blocks: read it only once Orca has ended. It takes a signal only
@@ -130,6 +150,18 @@ hears() { # hears NAME REGEX: what was spoken after press NAME matches the (exte
     fi
 }
 
+not_hears() { # not_hears NAME REGEX: what was spoken after press NAME does not match
+    local said
+    said=$(heard "$1")
+    if grep -Eq -- "$2" <<<"$said"; then
+        echo "FAIL!  : $1: heard /$2/, which is not to be heard here: '$said'"
+        failures=$((failures + 1))
+    else
+        echo "PASS   : $1: not /$2/: '$said'"
+        passes=$((passes + 1))
+    fi
+}
+
 if [[ ! -s $work/spoken ]]; then
     echo "FAIL!  : Orca spoke nothing; its output:"
     cat "$work/orca.out" "$work/program.log"
@@ -139,7 +171,9 @@ fi
 hears "start" "Информатика - криптиране"
 hears "start" "Обяснение"
 hears "Tab to the input box" "текст за криптиране"
+hears "Return" "криптиран текст: [A-IK-Z]{6}"
 hears "Tab to the encrypt button" "Криптирай"
+hears "Space on the encrypt button" "криптиран текст: [A-IK-Z]{6}"
 hears "Tab to the clear button" "Чисти"
 hears "Tab to the text's letters" "Буква на текста"
 step() { # step N LETTER FIRST-DIGIT: the whole of step N, its letter and its pair's two digits
@@ -148,18 +182,52 @@ step() { # step N LETTER FIRST-DIGIT: the whole of step N, its letter and its pa
 hears "Down in the text's letters" "(^|\| )R\.? \| $(step 1 R 1)"
 hears "Down again in the text's letters" "(^|\| )O\.? \| $(step 2 O 3)"
 hears "Tab to the codes" "Номер"
+# Entering a list with a step picked, the step itself: its row and its description.
+hears "Tab to the codes" "(^|\| )[1-5][1-5]\.? \| $(step 2 O 3)"
 hears "Down in the codes" "(^|\| )[1-5][1-5]\.? \| $(step 3 D 5)"
 hears "Tab to the output box" "криптиран текст"
 hears "Tab to the pairs" "Шифър"
+hears "Tab to the pairs" "(^|\| )[1-5][1-5]\.? \| $(step 3 D 5)"
 hears "Down in the pairs" "(^|\| )[1-5][1-5]\.? \| $(step 4 I 7)"
 hears "Tab to the cipher letters" "Буква на шифъра"
+hears "Tab to the cipher letters" "(^|\| )[A-IK-Z]\.? \| $(step 4 I 7)"
 hears "Down in the cipher letters" "(^|\| )[A-IK-Z]\.? \| $(step 5 N 9)"
 hears "Tab to the explanation" "Обяснение"
+# Flat review reads the lines in view one at a time and in order, not paragraphs run together.
+hears "Flat review: this line" "Квадратът на Полибий"
+not_hears "Flat review: this line" "семантиката|Латинската"
+hears "Flat review: the next line" "семантиката на буквите"
+not_hears "Flat review: the next line" "Квадратът|Латинската"
+hears "Flat review: the line after" "последователността им"
+not_hears "Flat review: the line after" "семантиката|Латинската"
 # Orca 43 reads a selected text without its last letter ("RODIN selected").
 hears "Tab back to the input box, now full" "текст за криптиране.*RODIN"
+hears "Space on the clear button" "празни.*квадрат"
+# The message goes with the press, not with the control: back on a button, it is not heard again.
+not_hears "Tab to the encrypt button again" "криптиран текст: [A-IK-Z]"
+while read -r line; do
+    echo "$line"
+    case $line in
+    PASS*) passes=$((passes + 1)) ;;
+    *) failures=$((failures + 1)) ;;
+    esac
+done <"$work/extents"
+if [[ $(grep -c '^PASS' "$work/extents") -ne 2 ]]; then
+    echo "FAIL!  : the explanation's lines were not both looked at"
+    failures=$((failures + 1))
+fi
 
-# The output box is read out with the ciphertext, and each step's cipher letter is its letter.
+# The output box is read out with the ciphertext, and each step's cipher letter is its letter;
+# the ciphertext heard at once on Return is the same.
 cipher=$(heard "Tab to the output box" | grep -Eo '[A-IK-Z]{6}' | head -n 1 || true)
+told=$(heard "Return" | grep -Eo 'криптиран текст: [A-IK-Z]{6}' | head -n 1 | cut -d' ' -f3 || true)
+if [[ -n $cipher && $told == "$cipher" ]]; then
+    echo "PASS   : the ciphertext heard on Return, $told, is the output box's"
+    passes=$((passes + 1))
+else
+    echo "FAIL!  : the ciphertext heard on Return, '$told', is not the output box's, '$cipher'"
+    failures=$((failures + 1))
+fi
 letters=""
 for name in "Down in the text's letters" "Down again in the text's letters" "Down in the codes" \
     "Down in the pairs" "Down in the cipher letters"; do

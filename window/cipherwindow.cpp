@@ -1,10 +1,12 @@
 #include "cipherwindow.h"
 
+#include "announcement.h"
 #include "explanation.h"
 #include "focusmark.h"
 #include "framestyle.h"
 #include "inputlineedit.h"
 #include "layouttable.h"
+#include "plaintextaccessible.h"
 #include "selectionshown.h"
 #include "stepdescription.h"
 #include "steplistview.h"
@@ -91,6 +93,7 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(pare
     setFixedSize(Layout::Client);
     setFont(WindowFont());
     SetBackground(this, Layout::Window);
+    InstallPlainTextAccessible();
 
     BuildControls();
     SetTabOrder();
@@ -244,9 +247,11 @@ void CipherWindow::OnCommandClick(int index)
         m_model.EncryptText();
         // A text that was already reduced is not set anew: show it from its first letter too.
         m_text2[CipherModel::InputText]->setCursorPosition(0);
+        AnnounceCipherText(m_model.Text2(CipherModel::OutputText));
         break;
     case 1:
         m_model.ClearAll();
+        AnnounceCleared();
         break;
     default:
         break;

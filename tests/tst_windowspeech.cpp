@@ -1,0 +1,180 @@
+// What a screen reader is told beyond the controls themselves: the result of encrypting and
+// clearing, and where each letter of the explanation is drawn. (That these are heard, and the
+// picked step when focus enters a list, which comes of the order of Qt's focus events, only the
+// Orca test can tell: on the offscreen platform Qt's accessibility events reach no one.)
+#include "announcement.h"
+#include "explanation.h"
+#include "windowfixture.h"
+
+#include <QAccessible>
+#include <QScrollBar>
+
+namespace {
+
+// Where the accessible text says the character at `offset` is, in the viewport's coordinates.
+QRect CharacterRect(QPlainTextEdit *box, int offset)
+{
+    const QRect global =
+            QAccessible::queryAccessibleInterface(box)->textInterface()->characterRect(offset);
+    if (global.isEmpty())
+        return global;
+    return { box->viewport()->mapFromGlobal(global.topLeft()), global.size() };
+}
+
+bool HasInk(const QImage &image, const QRect &rect)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRect pixels(QPoint(int(rect.left() * ratio), int(rect.top() * ratio)),
+                       QPoint(int(rect.right() * ratio), int(rect.bottom() * ratio)));
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 96)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+enum class Press { ReturnInInputBox, SpaceOnEncrypt, ReturnOnEncrypt, SpaceOnClear };
+Q_DECLARE_METATYPE(Press)
+
+class WindowSpeechTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pressesTellTheirResult_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Press>("press");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Return in the input box")
+                << "Rodina" << Press::ReturnInInputBox << 1 << "криптиран текст: NNRKDI";
+        QTest::newRow("Space on Криптирай")
+                << "Rodina" << Press::SpaceOnEncrypt << 1 << "криптиран текст: NNRKDI";
+        QTest::newRow("Return on Криптирай, twice")
+                << "Rodina" << Press::ReturnOnEncrypt << 2 << "криптиран текст: NNRKDI";
+        QTest::newRow("no letter to encrypt") << "123 жъ" << Press::ReturnInInputBox << 1
+                                              << "криптиран текст: няма латински букви";
+        QTest::newRow("Space on Чисти")
+                << "Rodina" << Press::SpaceOnClear << 1 << "полетата са празни, нов квадрат";
+    }
+
+    void pressesTellTheirResult()
+    {
+        QFETCH(QString, typed);
+        QFETCH(Press, press);
+        QFETCH(int, times);
+        QFETCH(QString, message);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Text2(0)->setText(typed);
+        QWidget *focus = f.Text2(0);
+        Qt::Key key = Qt::Key_Return;
+        switch (press) {
+        case Press::ReturnInInputBox:
+            break;
+        case Press::SpaceOnEncrypt:
+            focus = f.Command1(0);
+            key = Qt::Key_Space;
+            break;
+        case Press::ReturnOnEncrypt:
+            focus = f.Command1(0);
+            break;
+        case Press::SpaceOnClear:
+            QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+            focus = f.Command1(1);
+            key = Qt::Key_Space;
+            break;
+        }
+        focus->setFocus(Qt::TabFocusReason);
+        const QString description = focus->accessibleDescription();
+        for (int i = 0; i < times; ++i) {
+            // A new notification each time, whatever the one before said.
+            QAccessibleInterface *before = LastAnnouncement();
+            const QAccessible::Id beforeId = before ? QAccessible::uniqueId(before) : 0;
+            QTest::keyClick(focus, key);
+            QAccessibleInterface *told = LastAnnouncement();
+            QVERIFY(told);
+            QVERIFY(QAccessible::uniqueId(told) != beforeId);
+            QCOMPARE(told->role(), QAccessible::Notification);
+            QCOMPARE(told->text(QAccessible::Name), message);
+            QVERIFY(told->parent());
+            QCOMPARE(told->parent()->object(), &f.window);
+        }
+        // Told in passing, not left where the learner comes back to: the window's tree holds no
+        // notification, and the control's own words are as they were.
+        QCOMPARE(focus->accessibleDescription(), description);
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&f.window);
+        for (int i = 0; i < window->childCount(); ++i)
+            QVERIFY(window->child(i)->role() != QAccessible::Notification);
+    }
+
+    void explanationLettersAreWhereDrawn_data()
+    {
+        QTest::addColumn<double>("scrolled"); // of the scroll bar's range
+        QTest::newRow("at the top") << 0.0;
+        QTest::newRow("in the middle") << 0.45;
+        QTest::newRow("at the bottom") << 1.0;
+    }
+
+    void explanationLettersAreWhereDrawn()
+    {
+        QFETCH(double, scrolled);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QPlainTextEdit *box = f.Text1();
+        QScrollBar *bar = box->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(int(bar->maximum() * scrolled));
+        const QImage drawn = box->viewport()->grab().toImage();
+        const QRect view = box->viewport()->rect();
+
+        const QStringList paragraphs = ExplanationAsShown().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(paragraphs.size(), 12);
+        QAccessibleTextInterface *text =
+                QAccessible::queryAccessibleInterface(box)->textInterface();
+        int start = 0;
+        QRect previous;
+        int shown = 0;
+        for (int k = 0; k < paragraphs.size(); ++k) {
+            const QRect at = CharacterRect(box, start);
+            const QString where = QStringLiteral("paragraph %1 at %2,%3 %4x%5, previous at %6")
+                                          .arg(k + 1)
+                                          .arg(at.x())
+                                          .arg(at.y())
+                                          .arg(at.width())
+                                          .arg(at.height())
+                                          .arg(previous.y());
+            QVERIFY2(!at.isEmpty(), qPrintable(where));
+            // One below the other, each at the left edge, scrolled out of view or not.
+            QVERIFY2(k == 0 || at.top() >= previous.bottom(), qPrintable(where));
+            QVERIFY2(at.left() >= 0 && at.left() < 12, qPrintable(where));
+            if (view.contains(at)) {
+                ++shown;
+                QVERIFY2(HasInk(drawn, at), qPrintable(where));
+                // Where the caret is drawn when it stands before that letter.
+                QTextCursor caret(box->document());
+                caret.setPosition(start);
+                QCOMPARE(at.topLeft(), box->cursorRect(caret).topLeft());
+                QCOMPARE(text->offsetAtPoint(box->viewport()->mapToGlobal(at.center())), start);
+                // The next letter on the same line, to its right.
+                const QRect next = CharacterRect(box, start + 1);
+                QCOMPARE(next.top(), at.top());
+                QVERIFY2(next.left() >= at.right(), qPrintable(where));
+            }
+            previous = at;
+            start += int(paragraphs[k].size()) + 1;
+        }
+        QVERIFY2(shown > 0, "no paragraph begins in view");
+        // The last letter of all, and past it nothing.
+        QVERIFY(!CharacterRect(box, text->characterCount() - 1).isEmpty());
+        QVERIFY(CharacterRect(box, text->characterCount()).isEmpty());
+    }
+};
+
+QTEST_MAIN(WindowSpeechTest)
+#include "tst_windowspeech.moc"

@@ -1,0 +1,76 @@
+#include "announcement.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+class Notification final : public QAccessibleInterface
+{
+public:
+    Notification(QWidget *window, QString message) : m_window(window), m_message(std::move(message))
+    { }
+
+    bool isValid() const override { return !m_window.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_window ? m_window->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_window.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? m_message : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> m_window;
+    QString m_message;
+};
+
+QAccessible::Id lastId = 0;
+
+void Announce(const QString &message)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *window = focus ? focus->window() : QApplication::activeWindow();
+    if (!window)
+        return;
+    // The one before goes once this one is out, so that the two are told apart.
+    const QAccessible::Id before = lastId;
+    auto *notification = new Notification(window, message);
+    lastId = QAccessible::registerAccessibleInterface(notification);
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    if (before)
+        QAccessible::deleteAccessibleInterface(before);
+}
+
+} // namespace
+
+void AnnounceCipherText(const QString &cipherText)
+{
+    Announce(cipherText.isEmpty() ? QStringLiteral("криптиран текст: няма латински букви")
+                                  : QStringLiteral("криптиран текст: %1").arg(cipherText));
+}
+
+void AnnounceCleared()
+{
+    Announce(QStringLiteral("полетата са празни, нов квадрат"));
+}
+
+QAccessibleInterface *LastAnnouncement()
+{
+    return lastId ? QAccessible::accessibleInterface(lastId) : nullptr;
+}
