@@ -89,6 +89,9 @@ private slots:
         QTRY_VERIFY(f.List1(2)->hasFocus());
         QListWidget *pointed = f.List1(3);
         const QPoint pointer = pointed->visualItemRect(pointed->item(hovered)).center();
+        // From another row: a pointer already resting there from an earlier run moves nowhere.
+        QTest::mouseMove(pointed->viewport(),
+                         pointed->visualItemRect(pointed->item(plain)).center());
         QTest::mouseMove(pointed->viewport(), pointer);
         QTest::qWait(50);
 
