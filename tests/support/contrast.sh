@@ -25,10 +25,10 @@ at_least() { # FIGURE COLOUR OTHER...: "at least FIGURE : 1" when some OTHER sta
 
 # The step lists' rows: 18 pixels each at 96 dpi, from just inside the list's frame, and 30 wide
 # beside a scroll bar.
-row_colour() { # PICTURE LIST-LEFT ROW: beside the row's short text
+step_row_colour() { # PICTURE LIST-LEFT ROW: beside the row's short text
     colour_at "$1" "$(scaled $(($2 + 26)))" "$(scaled $((129 + 18 * $3 + 9)))"
 }
-row_inside() { # LIST-LEFT ROW: the row's area, as WxH+X+Y in the picture's pixels
+step_row_inside() { # LIST-LEFT ROW: the row's area, as WxH+X+Y in the picture's pixels
     echo "$(scaled 28)x$(scaled 16)+$(scaled $(($1 + 2)))+$(scaled $((129 + 18 * $2 + 1)))"
 }
 # check_picked_step PICTURE PICKED PLAIN HOVERED: the picked row's text on its highlight (4.5 : 1)
@@ -37,15 +37,15 @@ row_inside() { # LIST-LEFT ROW: the row's area, as WxH+X+Y in the picture's pixe
 check_picked_step() {
     local picture=$1 picked=$2 plain=$3 hovered=$4 left highlight
     for left in 176 232 288 344; do
-        highlight=$(row_colour "$picture" $left "$picked")
+        highlight=$(step_row_colour "$picture" $left "$picked")
         # shellcheck disable=SC2046 # one argument for each colour
         check "list at $left: the picked step's text on its highlight" "at least 4.5 : 1" \
-            "$(at_least 4.5 "$highlight" $(colours_in "$picture" "$(row_inside $left "$picked")"))"
+            "$(at_least 4.5 "$highlight" $(colours_in "$picture" "$(step_row_inside $left "$picked")"))"
         check "list at $left: the picked step against the list" "at least 3 : 1" \
-            "$(at_least 3 "$highlight" "$(row_colour "$picture" $left "$plain")")"
+            "$(at_least 3 "$highlight" "$(step_row_colour "$picture" $left "$plain")")"
     done
     check "a row under the pointer against a picked one" "at least 3 : 1" \
-        "$(at_least 3 "$(row_colour "$picture" 288 "$picked")" "$(row_colour "$picture" 288 "$hovered")")"
+        "$(at_least 3 "$(step_row_colour "$picture" 288 "$picked")" "$(step_row_colour "$picture" 288 "$hovered")")"
 }
 # check_tooltip PICTURE: a picture of a tooltip window; its text against its background, inside
 # the outline

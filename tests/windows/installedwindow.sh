@@ -2,14 +2,17 @@
 # Installs the Windows installer silently under wine, starts the program from where it was
 # installed (no paths set), and drives its real window from outside: what does not depend on the
 # random square, read back through the clipboard that wine shares with X; the picked step in all
-# four lists from the pixels; Qt's Bulgarian context menu; then a silent uninstall.
-# Usage: installedwindow.sh INSTALLER.exe DPI   (inside scripts/windows/wine-env.sh)
+# four lists from the pixels, and its contrasts, a hovered row's and a tooltip's; Qt's Bulgarian
+# context menu; then a silent uninstall.
+# Usage: installedwindow.sh INSTALLER.exe DPI CONTRAST-TOOL   (inside scripts/windows/wine-env.sh)
 set -euo pipefail
 installer=$1
 dpi=$2
+contrast=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../support/checks.sh"
+source "$(dirname "$0")/../support/contrast.sh"
 yes_if() { "$@" && echo yes || echo no; }
 
 drive_c=$WINEPREFIX/drive_c
@@ -31,6 +34,10 @@ check "Qt's Bulgarian strings beside it" yes "$(yes_if test -f "$home/translatio
 check "the licences of what it bundles" yes "$(yes_if test -f "$home/licenses/qt/LGPL-3.0-only.txt" -a \
     -f "$home/licenses/bifid-LICENSE.txt" -a -d "$home/licenses/mingw-w64")"
 check "a Start-menu entry in Bulgarian" yes "$(yes_if test -f "$menu/Двуделен шифър.lnk")"
+check "the uninstaller's Start-menu entry in Bulgarian" yes \
+    "$(yes_if test -f "$menu/Деинсталиране на Двуделен шифър.lnk")"
+check "no entry in English" "Двуделен шифър.lnk Деинсталиране на Двуделен шифър.lnk" \
+    "$(cd "$menu" && ls | sort | tr '\n' ' ' | sed 's/ $//')"
 check "listed in Apps & features" "Двуделен шифър" "$(registered)"
 
 scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
@@ -106,6 +113,19 @@ row_y=$((128 + 2 + 20 + 10))
 click 256 "$row_y"
 xdotool mousemove --window "$window" 4 "$(scaled 276)" # a row under the pointer is drawn "hot"
 expect "the picked step shows in all four lists" "same colour" lists_show_row "$row_y"
+# Its contrasts, with the pointer resting on the fourth of the pairs long enough for a tooltip.
+before=$(visible_windows)
+xdotool mousemove --window "$window" "$(scaled 312)" "$(scaled $((129 + 18 * 3 + 9)))"
+sleep 0.3
+shot
+check_picked_step "$work/shot.png" 1 0 3
+if new_window_shot "$before" "$work/tooltip.png"; then
+    check_tooltip "$work/tooltip.png"
+else
+    check "a tooltip shows" yes no
+fi
+xdotool mousemove --window "$window" 4 "$(scaled 276)" # the tooltip goes
+sleep 0.3
 
 click 450 248
 expect "clearing empties the input" "(nothing)" copied_from 300 45
@@ -125,7 +145,7 @@ check "the context menu is Qt's Bulgarian one" yes "$([[ ${difference%% *} -gt 1
 wine "C:\\Program Files\\Bifid\\Uninstall.exe" /S '_?=C:\Program Files\Bifid'
 wineserver -w
 check "uninstalled silently" no "$(yes_if test -f "$home/bin/bifid.exe")"
-check "the Start-menu entry goes with it" no "$(yes_if test -e "$menu/Двуделен шифър.lnk")"
+check "the Start-menu folder goes with it" no "$(yes_if test -e "$menu")"
 check "no longer listed" none "$(registered)"
 
 checks_done
