@@ -1,13 +1,14 @@
 // The picked step, the row under the pointer and a tooltip, measured in the window's pixels under
 // every style the program may start with (the platform's own, or one QT_STYLE_OVERRIDE names):
 // whichever it is, the program's own style and palette must give WCAG's figures, in all four
-// lists alike.
+// lists alike, and the square's frame must take that style too.
 #include "contrast.h"
 #include "windowfixture.h"
 #include "windowstyle.h"
 
 #include <QHelpEvent>
 #include <QMap>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 namespace {
@@ -82,6 +83,11 @@ private slots:
         UseWindowStyle();
         WindowFixture f;
         QVERIFY(f.Ready());
+        // The square's frame, drawn over a style of its own, in the same as the rest.
+        const auto *frameStyle =
+                qobject_cast<QProxyStyle *>(f.Find<QWidget>(QStringLiteral("Frame1"))->style());
+        QVERIFY(frameStyle);
+        QCOMPARE(frameStyle->baseStyle()->name(), QApplication::style()->name());
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.Encrypt(QStringLiteral("Rodina"));
         const int picked = 2, plain = 0, hovered = 4;

@@ -5,6 +5,7 @@
 # four lists from the pixels, and its contrasts, a hovered row's and a tooltip's; Qt's Bulgarian
 # context menu; then a silent uninstall.
 # Usage: installedwindow.sh INSTALLER.exe DPI CONTRAST-TOOL   (inside scripts/windows/wine-env.sh)
+#   With BIFID_KEEP_SHOTS=DIR the pictures of the picked step and of the tooltip are kept there.
 set -euo pipefail
 installer=$1
 dpi=$2
@@ -69,13 +70,16 @@ cipher_shape() { copied_from 300 77 | grep -Ex '[A-IK-Z]{6}' >/dev/null && echo 
 row_colour() { # row_colour LIST-LEFT Y: the colour a little inside the list's right edge
     convert "$work/shot.png" -format "%[hex:p{$(scaled $(($1 + 40))),$(scaled "$2")}]" info:
 }
-lists_show_row() { # "same COLOUR" when all four lists show the row at Y in one colour, not white
+lists_show_row() { # "same colour" when all four lists show the row at Y in one colour, not white
     shot
-    local first colour
+    local first colour ratio
     first=$(row_colour 176 "$1")
     for left in 232 288 344; do
         colour=$(row_colour $left "$1")
-        [[ $colour == "$first" ]] || { echo "List at $left: $colour, first list: $first"; return; }
+        # Up to the shade a style gives the focused list's row.
+        read -r ratio _ < <("$contrast" "$first" "$colour")
+        awk -v r="$ratio" 'BEGIN { exit !(r < 1.1) }' ||
+            { echo "List at $left: $colour, first list: $first"; return; }
     done
     [[ $first == FFFFFF ]] && echo "none shown" || echo "same colour"
 }
@@ -119,8 +123,10 @@ xdotool mousemove --window "$window" "$(scaled 312)" "$(scaled $((129 + 18 * 3 +
 sleep 0.3
 shot
 check_picked_step "$work/shot.png" 1 0 3
+[[ -z ${BIFID_KEEP_SHOTS:-} ]] || cp "$work/shot.png" "$BIFID_KEEP_SHOTS/installed-$dpi.png"
 if new_window_shot "$before" "$work/tooltip.png"; then
     check_tooltip "$work/tooltip.png"
+    [[ -z ${BIFID_KEEP_SHOTS:-} ]] || cp "$work/tooltip.png" "$BIFID_KEEP_SHOTS/tooltip-$dpi.png"
 else
     check "a tooltip shows" yes no
 fi
