@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QToolTip>
 
 namespace {
 
@@ -80,6 +81,16 @@ private slots:
     {
         QFETCH(QString, style);
         QApplication::setStyle(style);
+        // The colours a platform's theme may hand on, as the Windows theme showed them under
+        // wine: a pale picked row with black text, grey tooltips.
+        QPalette theme = QApplication::palette();
+        theme.setColor(QPalette::Highlight, QColor(0xBE, 0xDE, 0xFD));
+        theme.setColor(QPalette::HighlightedText, Qt::black);
+        QApplication::setPalette(theme);
+        QPalette tips = QToolTip::palette();
+        tips.setColor(QPalette::ToolTipBase, Qt::white);
+        tips.setColor(QPalette::ToolTipText, QColor(0xA6, 0xA6, 0xA6));
+        QToolTip::setPalette(tips);
         UseWindowStyle();
         WindowFixture f;
         QVERIFY(f.Ready());

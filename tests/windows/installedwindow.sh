@@ -38,7 +38,7 @@ check "a Start-menu entry in Bulgarian" yes "$(yes_if test -f "$menu/Двуде�
 check "the uninstaller's Start-menu entry in Bulgarian" yes \
     "$(yes_if test -f "$menu/Деинсталиране на Двуделен шифър.lnk")"
 check "no entry in English" "Двуделен шифър.lnk Деинсталиране на Двуделен шифър.lnk" \
-    "$(cd "$menu" && ls | sort | tr '\n' ' ' | sed 's/ $//')"
+    "$(find "$menu" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ' | sed 's/ $//')"
 check "listed in Apps & features" "Двуделен шифър" "$(registered)"
 
 scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
