@@ -94,9 +94,9 @@ private slots:
         UseWindowStyle();
         WindowFixture f;
         QVERIFY(f.Ready());
-        // The square's frame, drawn over a style of its own, in the same as the rest.
+        // The square's frame draws over a style of its own, a child of the frame: the rest's.
         const auto *frameStyle =
-                qobject_cast<QProxyStyle *>(f.Find<QWidget>(QStringLiteral("Frame1"))->style());
+                f.Find<QWidget>(QStringLiteral("Frame1"))->findChild<QProxyStyle *>();
         QVERIFY(frameStyle);
         QCOMPARE(frameStyle->baseStyle()->name(), QApplication::style()->name());
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
