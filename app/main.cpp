@@ -2,6 +2,7 @@
 #include "cipherwindow.h"
 #include "clockrandomsource.h"
 #include "qttranslation.h"
+#include "windowstyle.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -15,6 +16,7 @@ int main(int, char *[])
     int count = 1;
     QApplication application(count, arguments);
     QGuiApplication::setDesktopFileName(QStringLiteral(BIFID_APP_ID));
+    UseWindowStyle();
     // A text box lays out its text once in the application font before it takes the window's;
     // with the two alike, no second font is looked up and opened at start.
     QApplication::setFont(CipherWindow::WindowFont());

@@ -125,9 +125,11 @@ mkdir "$test/src"
 logged "apt-get install ./bifid_*.deb" in_chroot "$root" sh -c 'cd /tmp/bifid-test && apt-get install -y --no-install-recommends ./bifid_*.deb'
 
 failed=0
+# The real-window test measures contrast with a tool of the tree's; made here before the tree is.
+in_chroot "$root" c++ -std=c++20 -O2 -o /tmp/bifid-test/contrast /tmp/bifid-test/src/tests/support/contrasttool.cpp
 for scale in 1 1.5; do
     say "real-window test of the installed program, scale $scale"
-    in_chroot "$root" /tmp/bifid-test/src/tests/realwindow.sh /usr/bin/bifid "$scale" || failed=1
+    in_chroot "$root" /tmp/bifid-test/src/tests/realwindow.sh /usr/bin/bifid "$scale" /tmp/bifid-test/contrast || failed=1
 done
 
 say "building with warnings as errors, then the offscreen suites"

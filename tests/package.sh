@@ -50,6 +50,24 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 check "copyright quotes the terms in LICENSE" diff \
     <(sed -n '/^Permission/,$p' "$source/LICENSE" | sed -e 's/^$/./' -e 's/^/ /') \
     <(sed -n '/^License:/,$p' "$root/share/doc/bifid/copyright" | tail -n +2)
+# Desktops match a window to its menu entry by the window's class (WM_CLASS): the unpacked
+# program's real window against the entry that goes with it.
+window_class() {
+    "$source/scripts/with-xvfb.sh" bash -c '
+        "$1" &
+        app=$!
+        window=$(timeout 20 xdotool search --sync --onlyvisible --name "Информатика - криптиране" | head -n 1)
+        xprop -id "$window" WM_CLASS | sed -n "s/^WM_CLASS(STRING) = \"[^\"]*\", \"\(.*\)\"$/\1/p"
+        kill $app' _ "$root/bin/bifid"
+}
+class_matches_entry() {
+    local window entry
+    window=$(window_class)
+    entry=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/$id.desktop")
+    echo "the window's class: '$window', the entry's StartupWMClass: '$entry'"
+    [[ -n $entry && $window == "$entry" ]]
+}
+check "the window's class is the one its desktop entry names" class_matches_entry
 zcat "$root/share/doc/bifid/changelog.gz" >"$work/changelog" || true
 changelog_version() { dpkg-parsechangelog -l "$work/changelog" -S Version; }
 check "changelog names the package's version" test "$(changelog_version)" = "$(dpkg-deb -f "$deb" Version)"

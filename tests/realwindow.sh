@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X window on a private Xvfb display, from outside the process:
 # the window's size, each control's colour where it belongs, encryption read back through the
-# clipboard, a picked step highlighted in all four lists, clearing to a new square, the input limit.
-# Usage: realwindow.sh PATH-TO-BIFID [SCALE]   (on a private Xvfb display of its own)
+# clipboard, a picked step highlighted in all four lists and its contrasts, a tooltip's, clearing to
+# a new square, the input limit.
+# Usage: realwindow.sh PATH-TO-BIFID SCALE CONTRAST-TOOL   (on a private Xvfb display of its own)
 set -euo pipefail
 program=$1
-scale=${2:-1}
+scale=$2
+contrast=$3
 [[ -n ${BIFID_XVFB:-} ]] || exec "$(dirname "$0")/../scripts/with-xvfb.sh" "$0" "$@"
 work=$(mktemp -d)
 trap 'kill ${app:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/support/checks.sh"
+source "$(dirname "$0")/support/contrast.sh"
 
 QT_SCALE_FACTOR=$scale "$program" &
 app=$!
@@ -88,6 +91,19 @@ expect "encrypting again gives the same" "$first" copied_from 300 77
 
 click 256 $((128 + 45))
 expect "a picked step is highlighted in all four lists" same lists_show
+# The third row is picked; the pointer rests on the fifth of the pairs, long enough for its tooltip.
+before=$(visible_windows)
+xdotool mousemove --window "$window" "$(scaled 312)" "$(scaled $((129 + 18 * 4 + 9)))"
+sleep 0.2
+shot
+check_picked_step "$work/shot.png" 2 0 4
+if new_window_shot "$before" "$work/tooltip.png"; then
+    check_tooltip "$work/tooltip.png"
+else
+    check "a tooltip shows" yes no
+fi
+xdotool mousemove --window "$window" "$(scaled 4)" "$(scaled 276)" # the tooltip goes
+sleep 0.3
 
 shot
 convert "$work/shot.png" -crop "$(scaled 120)x$(scaled 120)+$(scaled 40)+$(scaled 144)" "$work/square-before.png"

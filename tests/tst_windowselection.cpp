@@ -1,8 +1,12 @@
 // The picked step shows in all four lists, read from the window's pixels: only one of them has the
-// focus, and a style may paint the others' selection in the colours of an inactive view.
+// focus, and a style may paint the others' selection in the colours of an inactive view, under
+// each style Qt offers here.
 #include "windowfixture.h"
 
+#include <QStyleFactory>
+
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 class WindowSelectionTest : public QObject
@@ -12,16 +16,28 @@ class WindowSelectionTest : public QObject
 private slots:
     void pickedStepShowsInEveryList_data()
     {
+        QTest::addColumn<QString>("style");
         QTest::addColumn<int>("picked");
-        QTest::newRow("picked among the letters") << 1;
-        QTest::newRow("picked among the codes") << 2;
-        QTest::newRow("picked among the pairs") << 3;
-        QTest::newRow("picked among the cipher letters") << 4;
+        const std::array<const char *, 4> lists { "letters", "codes", "pairs", "cipher letters" };
+        for (const QString &style : QStyleFactory::keys()) {
+            for (int index = 1; index <= 4; ++index) {
+                QTest::addRow("%s, picked among the %s", qPrintable(style), lists[index - 1])
+                        << style << index;
+            }
+        }
     }
 
     void pickedStepShowsInEveryList()
     {
+        QFETCH(QString, style);
         QFETCH(int, picked);
+        // The style as it comes, with a view without focus shown in pale grey, as the Windows
+        // theme shows it.
+        QApplication::setStyle(style);
+        QPalette palette = QApplication::style()->standardPalette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xF0, 0xF0, 0xF0));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+        QApplication::setPalette(palette);
         WindowFixture f;
         QVERIFY(f.Ready());
         QVERIFY(QTest::qWaitForWindowActive(&f.window));

@@ -1,10 +1,12 @@
 #include "framestyle.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOption>
 
-FrameStyle::FrameStyle(QObject *parent)
+// Over the application's style by name: a proxy left to itself takes the platform's.
+FrameStyle::FrameStyle(QObject *parent) : QProxyStyle(QApplication::style()->name())
 {
     setParent(parent);
 }

@@ -63,6 +63,14 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "${BIFID_WINDOWS_NAME}")
 set(CPACK_NSIS_DISPLAY_NAME "${BIFID_WINDOWS_NAME}")
 set(CPACK_PACKAGE_EXECUTABLES bifid "${BIFID_WINDOWS_NAME}")
+# CPack names the uninstaller's Start-menu entry "Uninstall" and has no setting for it: renamed
+# once made (over any left from before), and taken away by that name.
+set(BIFID_UNINSTALL_LINK "Деинсталиране на ${BIFID_WINDOWS_NAME}.lnk")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  Delete '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\${BIFID_UNINSTALL_LINK}'
+  Rename '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Uninstall.lnk' '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\${BIFID_UNINSTALL_LINK}'")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "
+  Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\${BIFID_UNINSTALL_LINK}'")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\bifid.exe") # read twice: here, then by CPack
 set(CPACK_NSIS_MUI_ICON ${BIFID_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${BIFID_ICO})

@@ -21,8 +21,10 @@ rm -rf build/windows/package
 cpack --config build/windows/CPackConfig.cmake -B build/windows/package
 installer=$(echo build/windows/package/bifid-*-windows-x64.exe)
 ls -l "$installer"
+# The installed program's pictures are measured here, with the tree's tool built for this machine.
+c++ -std=c++20 -O2 -Wall -Wextra -Werror -o build/windows/contrast tests/support/contrasttool.cpp
 for dpi in 96 144; do
     echo "== windows: installed program at $dpi dpi"
     scripts/windows/wine-env.sh "$root/build/windows/wine/installed-$dpi" "$dpi" -- \
-        tests/windows/installedwindow.sh "$root/$installer" "$dpi"
+        tests/windows/installedwindow.sh "$root/$installer" "$dpi" "$root/build/windows/contrast"
 done

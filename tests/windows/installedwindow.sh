@@ -2,14 +2,18 @@
 # Installs the Windows installer silently under wine, starts the program from where it was
 # installed (no paths set), and drives its real window from outside: what does not depend on the
 # random square, read back through the clipboard that wine shares with X; the picked step in all
-# four lists from the pixels; Qt's Bulgarian context menu; then a silent uninstall.
-# Usage: installedwindow.sh INSTALLER.exe DPI   (inside scripts/windows/wine-env.sh)
+# four lists from the pixels, and its contrasts, a hovered row's and a tooltip's; Qt's Bulgarian
+# context menu; then a silent uninstall.
+# Usage: installedwindow.sh INSTALLER.exe DPI CONTRAST-TOOL   (inside scripts/windows/wine-env.sh)
+#   With BIFID_KEEP_SHOTS=DIR the pictures of the picked step and of the tooltip are kept there.
 set -euo pipefail
 installer=$1
 dpi=$2
+contrast=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../support/checks.sh"
+source "$(dirname "$0")/../support/contrast.sh"
 yes_if() { "$@" && echo yes || echo no; }
 
 drive_c=$WINEPREFIX/drive_c
@@ -31,6 +35,10 @@ check "Qt's Bulgarian strings beside it" yes "$(yes_if test -f "$home/translatio
 check "the licences of what it bundles" yes "$(yes_if test -f "$home/licenses/qt/LGPL-3.0-only.txt" -a \
     -f "$home/licenses/bifid-LICENSE.txt" -a -d "$home/licenses/mingw-w64")"
 check "a Start-menu entry in Bulgarian" yes "$(yes_if test -f "$menu/Двуделен шифър.lnk")"
+check "the uninstaller's Start-menu entry in Bulgarian" yes \
+    "$(yes_if test -f "$menu/Деинсталиране на Двуделен шифър.lnk")"
+check "no entry in English" "Двуделен шифър.lnk Деинсталиране на Двуделен шифър.lnk" \
+    "$(find "$menu" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ' | sed 's/ $//')"
 check "listed in Apps & features" "Двуделен шифър" "$(registered)"
 
 scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
@@ -62,13 +70,16 @@ cipher_shape() { copied_from 300 77 | grep -Ex '[A-IK-Z]{6}' >/dev/null && echo 
 row_colour() { # row_colour LIST-LEFT Y: the colour a little inside the list's right edge
     convert "$work/shot.png" -format "%[hex:p{$(scaled $(($1 + 40))),$(scaled "$2")}]" info:
 }
-lists_show_row() { # "same COLOUR" when all four lists show the row at Y in one colour, not white
+lists_show_row() { # "same colour" when all four lists show the row at Y in one colour, not white
     shot
-    local first colour
+    local first colour ratio
     first=$(row_colour 176 "$1")
     for left in 232 288 344; do
         colour=$(row_colour $left "$1")
-        [[ $colour == "$first" ]] || { echo "List at $left: $colour, first list: $first"; return; }
+        # Up to the shade a style gives the focused list's row.
+        read -r ratio _ < <("$contrast" "$first" "$colour")
+        awk -v r="$ratio" 'BEGIN { exit !(r < 1.1) }' ||
+            { echo "List at $left: $colour, first list: $first"; return; }
     done
     [[ $first == FFFFFF ]] && echo "none shown" || echo "same colour"
 }
@@ -106,6 +117,21 @@ row_y=$((128 + 2 + 20 + 10))
 click 256 "$row_y"
 xdotool mousemove --window "$window" 4 "$(scaled 276)" # a row under the pointer is drawn "hot"
 expect "the picked step shows in all four lists" "same colour" lists_show_row "$row_y"
+# Its contrasts, with the pointer resting on the fourth of the pairs long enough for a tooltip.
+before=$(visible_windows)
+xdotool mousemove --window "$window" "$(scaled 312)" "$(scaled $((129 + 18 * 3 + 9)))"
+sleep 0.3
+shot
+check_picked_step "$work/shot.png" 1 0 3
+[[ -z ${BIFID_KEEP_SHOTS:-} ]] || cp "$work/shot.png" "$BIFID_KEEP_SHOTS/installed-$dpi.png"
+if new_window_shot "$before" "$work/tooltip.png"; then
+    check_tooltip "$work/tooltip.png"
+    [[ -z ${BIFID_KEEP_SHOTS:-} ]] || cp "$work/tooltip.png" "$BIFID_KEEP_SHOTS/tooltip-$dpi.png"
+else
+    check "a tooltip shows" yes no
+fi
+xdotool mousemove --window "$window" 4 "$(scaled 276)" # the tooltip goes
+sleep 0.3
 
 click 450 248
 expect "clearing empties the input" "(nothing)" copied_from 300 45
@@ -125,7 +151,7 @@ check "the context menu is Qt's Bulgarian one" yes "$([[ ${difference%% *} -gt 1
 wine "C:\\Program Files\\Bifid\\Uninstall.exe" /S '_?=C:\Program Files\Bifid'
 wineserver -w
 check "uninstalled silently" no "$(yes_if test -f "$home/bin/bifid.exe")"
-check "the Start-menu entry goes with it" no "$(yes_if test -e "$menu/Двуделен шифър.lnk")"
+check "the Start-menu folder goes with it" no "$(yes_if test -e "$menu")"
 check "no longer listed" none "$(registered)"
 
 checks_done
