@@ -4,6 +4,8 @@
 # still under the sanitizers or wine); checks_done prints the count and fails if any check did.
 failures=0
 passes=0
+# A command that stops the script says where, rather than leaving the checks to end unexplained.
+trap 'echo "FAIL!  : stopped at line $LINENO: $BASH_COMMAND"' ERR
 check() {
     if [[ $2 == "$3" ]]; then
         echo "PASS   : $1"

@@ -64,10 +64,10 @@ new_window_shot() { # BEFORE OUT: waits for a window not among BEFORE (a list of
     local id
     for _ in $(seq 30); do
         id=$(comm -13 <(echo "$1") <(visible_windows) | head -n 1)
+        # A window seen for a moment only (gone before the picture) is not the one waited for.
         if [[ -n $id ]]; then
             sleep 0.3
-            import -window "$id" "$2"
-            return
+            import -window "$id" "$2" 2>/dev/null && return
         fi
         sleep 0.2
     done
