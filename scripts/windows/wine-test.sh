@@ -18,8 +18,15 @@ shift 2
 results=$(mktemp --suffix=.txt)
 trap 'rm -f "$results"' EXIT
 
+# A Qt Test program writes its results to a file; a probe of the whole program (no Qt Test in
+# it) prints the same PASS/FAIL lines as the real-window scripts, ending in "N passed, M failed".
+dlls=$(x86_64-w64-mingw32-objdump -p "$program")
+summary='^Totals: [0-9]+ passed, 0 failed'
 options=(-o "$results,txt")
-if x86_64-w64-mingw32-objdump -p "$program" | grep -q 'DLL Name: Qt6Gui.dll'; then
+if ! grep -q 'DLL Name: Qt6Test.dll' <<<"$dlls"; then
+    summary='^[0-9]+ passed, 0 failed'
+    options=()
+elif grep -q 'DLL Name: Qt6Gui.dll' <<<"$dlls"; then
     options=(-platform windows "${options[@]}")
 fi
 settings=
@@ -30,12 +37,14 @@ done < <(env | grep '^QT_' || true)
 status=0
 if [[ -n $settings ]]; then
     wine cmd /c "$settings$(windows_path "$program") ${options[*]} $*" || status=$?
+elif [[ ${#options[@]} -eq 0 ]]; then
+    wine "$program" "$@" | tr -d '\r' >"$results" || status=$?
 else
     wine "$program" "${options[@]}" "$@" || status=$?
 fi
 cat "$results"
 # A program that dies before its summary (or whose code wine loses) has not passed.
-if [[ $status -eq 0 ]] && ! grep -Eq '^Totals: [0-9]+ passed, 0 failed' "$results"; then
+if [[ $status -eq 0 ]] && ! grep -Eq "$summary" "$results"; then
     status=1
 fi
 exit "$status"
