@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#ifdef Q_OS_WASM
+#include "webaccessibility.h"
+#endif
+
 int main(int, char *[])
 {
     // The program takes no options, and Qt's own (-stylesheet FILE, -reverse ...) are not passed
@@ -26,5 +30,8 @@ int main(int, char *[])
     ClockRandomSource random;
     CipherWindow window(random);
     window.show();
+#ifdef Q_OS_WASM
+    InstallWebAccessibility(&window);
+#endif
     return application.exec();
 }
