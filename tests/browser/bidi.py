@@ -21,6 +21,16 @@ def _free_port():
         return s.getsockname()[1]
 
 
+def _plain(remote):
+    # BiDi sends values typed ({'type': 'array', 'value': [...]}); the tests want plain Python.
+    kind, value = remote.get('type'), remote.get('value')
+    if kind == 'array':
+        return [_plain(v) for v in value]
+    if kind == 'object':
+        return {k if isinstance(k, str) else _plain(k): _plain(v) for k, v in value}
+    return value
+
+
 class Firefox:
     """One headless Firefox, one session, one browsing context. A context manager."""
 
@@ -105,7 +115,7 @@ class Firefox:
                            target={'context': self.context})
         if result.get('type') == 'exception':
             raise cdp.ProtocolError('script failed: %s' % result['exceptionDetails'].get('text'))
-        return result['result'].get('value')
+        return _plain(result['result'])
 
     def wait_for(self, expression, timeout=20, what=None):
         return cdp.wait_until(lambda: self.evaluate(expression), timeout, what=what or expression)

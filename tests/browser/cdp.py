@@ -61,7 +61,7 @@ class Chromium:
     """One headless Chromium with one page. Use as a context manager: leaving it ends the browser
     and removes its profile."""
 
-    def __init__(self, width=800, height=600, binary='/usr/bin/chromium'):
+    def __init__(self, width=800, height=600, binary='/usr/bin/chromium', extra_args=()):
         self.profile = tempfile.mkdtemp(prefix='bifid-chromium-')
         args = [binary, '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--remote-debugging-address=127.0.0.1',
@@ -69,6 +69,7 @@ class Chromium:
                 '--window-size=%d,%d' % (width, height)]
         if os.geteuid() == 0:
             args.append('--no-sandbox')  # Chromium refuses to start its sandbox as root
+        args += list(extra_args)
         args.append('about:blank')
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)

@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""The program in headless Chromium, as a pupil meets it: the page's Bulgarian messages while it
+loads and when it cannot run, the window's colours at device pixel ratios 1 and 1.5, and a lesson
+with the keyboard. Usage: test_chromium.py SITE-URL BROKEN-SITE-URL"""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import checks  # noqa: E402
+import lesson  # noqa: E402
+
+site, broken = sys.argv[1], sys.argv[2]
+
+# The page's own text, outside Qt's window: its status line and messages.
+PAGE_TEXT = "document.body.innerText.trim()"
+CYRILLIC = re.compile('[а-яА-Я]')
+ENGLISH = re.compile(r'\b(loading|error|failed|exception|exit|abort|webassembly is)\b', re.I)
+
+
+def says_in_bulgarian(text):
+    return bool(text) and bool(CYRILLIC.search(text)) and not ENGLISH.search(text)
+
+
+def open_window(chrome, scale):
+    chrome.set_scale(scale)
+    chrome.navigate(site)
+    return lesson.open_window(chrome, scale)
+
+
+def loading_message(chrome):
+    # A slow line, so that the download lasts long enough to be seen.
+    chrome.call('Network.enable')
+    chrome.call('Network.setCacheDisabled', cacheDisabled=True)
+    chrome.call('Network.emulateNetworkConditions', offline=False, latency=20,
+                downloadThroughput=2_000_000, uploadThroughput=1_000_000)
+    chrome.navigate(site, wait_load=False)
+    seen = []
+    window = None
+    for _ in range(200):
+        text = chrome.evaluate(PAGE_TEXT) if chrome.evaluate('document.body !== null') else ''
+        if text and text not in seen:
+            seen.append(text)
+        if chrome.evaluate(lesson.FIND_WINDOW):
+            window = lesson.Window(chrome)
+            if window.painted(chrome.screenshot()):
+                break
+    chrome.call('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1,
+                uploadThroughput=-1)
+    chrome.call('Network.setCacheDisabled', cacheDisabled=False)
+    checks.check('while loading, the page says so in Bulgarian', True, bool(seen) and all(map(says_in_bulgarian, seen)))
+    checks.check('the loading message shows its progress', True,
+                 len([t for t in seen if re.search(r'\d', t)]) >= 2)
+    print('         (seen: %s)' % ' | '.join(seen), flush=True)
+
+
+def failure_message(chrome, url, what):
+    chrome.navigate(url)
+    failure = re.compile(r'\bне\b|неуспе|грешка', re.I)
+    checks.expect(what + ': the page says so in Bulgarian', True,
+                  lambda: says_in_bulgarian(chrome.evaluate(PAGE_TEXT)) and bool(failure.search(chrome.evaluate(PAGE_TEXT))),
+                  timeout=30)
+    print('         (says: %s)' % chrome.evaluate(PAGE_TEXT), flush=True)
+
+
+def colours(chrome, scale):
+    window = open_window(chrome, scale)
+    image = chrome.screenshot()
+    for what, colour, x, y in lesson.COLOURS:
+        checks.check('%s at device pixel ratio %g' % (what, scale), colour, window.pixel(image, x, y))
+    checks.check('step lists start empty at %g' % scale, 'none', window.lists_show(image))
+
+
+def read_box(chrome, window, point):
+    """The text of a box, the way a pupil copies it: click, select all, copy."""
+    chrome.evaluate("navigator.clipboard.writeText('(nothing)')", await_promise=True)
+    window.click(*point)
+    chrome.press('a', cdp.CTRL)
+    chrome.press('c', cdp.CTRL)
+    return chrome.evaluate('navigator.clipboard.readText()', await_promise=True)
+
+
+def keyboard_lesson(chrome):
+    window = open_window(chrome, 1)
+    origin = site.rstrip('/').rsplit('/', 1)[0] if site.count('/') > 3 else site.rstrip('/')
+    chrome.call('Browser.grantPermissions', origin=origin,
+                permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
+    window.click(*lesson.INPUT_BOX)
+    chrome.type_text('Rodina, 21!')
+    chrome.press('Enter')
+    checks.expect('the input box reads the normalised text', 'RODINA',
+                  lambda: read_box(chrome, window, lesson.INPUT_BOX))
+    ciphertext = read_box(chrome, window, lesson.OUTPUT_BOX)
+    checks.check('the output box holds six letters of the square', True,
+                 bool(re.fullmatch('[A-IK-Z]{6}', ciphertext or '')))
+
+    # Back in the input box, three Tabs lead to the first step list; the arrows pick a step.
+    window.click(*lesson.INPUT_BOX)
+    for _ in range(3):
+        chrome.press('Tab')
+    chrome.press('ArrowDown')
+    chrome.press('ArrowDown')
+    checks.expect('a step picked with the arrows shows in all four lists', 'same',
+                  lambda: window.lists_show(chrome.screenshot()))
+
+    before = window.square_pixels(chrome.screenshot())
+    window.click(*lesson.CLEAR_BUTTON)
+    checks.expect('clearing draws a new square', True,
+                  lambda: window.square_pixels(chrome.screenshot()) != before)
+    checks.expect('clearing empties the lists', 'none', lambda: window.lists_show(chrome.screenshot()))
+    checks.expect('clearing empties the input box', '(nothing)', lambda: read_box(chrome, window, lesson.INPUT_BOX))
+    checks.expect('clearing empties the output box', '(nothing)', lambda: read_box(chrome, window, lesson.OUTPUT_BOX))
+
+
+with cdp.Chromium() as chrome:
+    loading_message(chrome)
+    failure_message(chrome, broken, 'without its .wasm')
+    colours(chrome, 1)
+    colours(chrome, 1.5)
+    keyboard_lesson(chrome)
+with cdp.Chromium(extra_args=['--js-flags=--noexpose-wasm']) as chrome:
+    failure_message(chrome, site, 'in a browser without WebAssembly')
+checks.done()
