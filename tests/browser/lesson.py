@@ -1,5 +1,7 @@
 """What the browser tests know of the window, written out here apart from the program: where its
 colours are, how a step highlight looks, and the cipher worked out independently."""
+import re
+
 import cdp
 
 # (what, colour, x, y) in the window's own pixels: one point inside each coloured control.
@@ -79,6 +81,11 @@ class Window:
             return 'different'
         return 'same' if first else 'none'
 
+    def box_is_empty(self, image, box):
+        """No text in a box: its inside is white right of where a text cursor may blink."""
+        y = OUTPUT_BOX[1] if box == OUTPUT_BOX else INPUT_BOX[1]
+        return all(self.pixel(image, x, dy) == 'FFFFFF' for x in range(170, 490, 2) for dy in range(y - 8, y + 9, 2))
+
     def square_pixels(self, image):
         x, y, w, h = SQUARE
         (left, top), right = self.device(x, y), self.device(x + w, y + h)
@@ -97,6 +104,20 @@ def open_window(browser, scale):
         return cdp.wait_until(complete, 60, 0.2, 'the first complete frame')
     except TimeoutError:
         return Window(browser, scale)
+
+
+CELL_DESCRIPTION = re.compile(r'буква ([A-Z]), ред ([1-5]), колона ([1-5]), код \d\d')
+
+
+def square_from_tree(nodes):
+    """The square's 25 letters by rows as a screen reader reads them from the cells' descriptions;
+    None while the tree does not carry all of them."""
+    cells = {}
+    for node in nodes:
+        match = CELL_DESCRIPTION.fullmatch((node.get('description') or {}).get('value') or '')
+        if match and not node.get('ignored'):
+            cells[(int(match.group(2)), int(match.group(3)))] = match.group(1)
+    return ''.join(cells[(r, c)] for r in range(1, 6) for c in range(1, 6)) if len(cells) == 25 else None
 
 
 def bifid(square, text):

@@ -52,7 +52,8 @@ def loading_message(chrome):
     checks.check('while loading, the page says so in Bulgarian', True, bool(seen) and all(map(says_in_bulgarian, seen)))
     checks.check('the loading message shows its progress', True,
                  len([t for t in seen if re.search(r'\d', t)]) >= 2)
-    print('         (seen: %s)' % ' | '.join(seen), flush=True)
+    print('         (seen %d texts, from: %s, to: %s)' % (len(seen), seen[0] if seen else '',
+                                                     seen[-1] if seen else ''), flush=True)
 
 
 def failure_message(chrome, url, what):
@@ -74,7 +75,6 @@ def colours(chrome, scale):
 
 def read_box(chrome, window, point):
     """The text of a box, the way a pupil copies it: click, select all, copy."""
-    chrome.evaluate("navigator.clipboard.writeText('(nothing)')", await_promise=True)
     window.click(*point)
     chrome.press('a', cdp.CTRL)
     chrome.press('c', cdp.CTRL)
@@ -91,9 +91,10 @@ def keyboard_lesson(chrome):
     chrome.press('Enter')
     checks.expect('the input box reads the normalised text', 'RODINA',
                   lambda: read_box(chrome, window, lesson.INPUT_BOX))
-    ciphertext = read_box(chrome, window, lesson.OUTPUT_BOX)
-    checks.check('the output box holds six letters of the square', True,
-                 bool(re.fullmatch('[A-IK-Z]{6}', ciphertext or '')))
+    square = lesson.square_from_tree(chrome.accessibility_tree())
+    checks.check('the square can be read from the page', True, square is not None)
+    checks.check('the output box holds the ciphertext of the square shown',
+                 lesson.bifid(square, 'RODINA') if square else '(no square)', read_box(chrome, window, lesson.OUTPUT_BOX))
 
     # Back in the input box, three Tabs lead to the first step list; the arrows pick a step.
     window.click(*lesson.INPUT_BOX)
@@ -109,16 +110,39 @@ def keyboard_lesson(chrome):
     checks.expect('clearing draws a new square', True,
                   lambda: window.square_pixels(chrome.screenshot()) != before)
     checks.expect('clearing empties the lists', 'none', lambda: window.lists_show(chrome.screenshot()))
-    checks.expect('clearing empties the input box', '(nothing)', lambda: read_box(chrome, window, lesson.INPUT_BOX))
-    checks.expect('clearing empties the output box', '(nothing)', lambda: read_box(chrome, window, lesson.OUTPUT_BOX))
+    # Copying from an empty box leaves the clipboard as it was, so here the pixels tell.
+    checks.expect('clearing empties the input box', True, lambda: window.box_is_empty(chrome.screenshot(), lesson.INPUT_BOX))
+    checks.expect('clearing empties the output box', True, lambda: window.box_is_empty(chrome.screenshot(), lesson.OUTPUT_BOX))
+    checks.check('a new square can be read from the page', True,
+                 lesson.square_from_tree(chrome.accessibility_tree()) not in (None, square))
+
+
+def bulgarian_menu(chrome):
+    """Qt's own context menu speaks Bulgarian: its Cut is "&Изрязване", so the Cyrillic И cuts."""
+    window = open_window(chrome, 1)
+    window.click(*lesson.INPUT_BOX)
+    chrome.type_text('menu')
+    chrome.press('a', cdp.CTRL)
+    below = {'x': window.left + 300, 'y': window.top + 50, 'width': 150, 'height': 150}
+    before = chrome.screenshot(below).crop(0, 0, 150, 150)
+    window.click(*lesson.INPUT_BOX, button='right')
+    checks.expect('a right click on the input box opens a menu', True,
+                  lambda: chrome.screenshot(below).crop(0, 0, 150, 150) != before)
+    chrome.press('и')
+    checks.expect('in the menu, И is Изрязване: the text is cut', True,
+                  lambda: window.box_is_empty(chrome.screenshot(), lesson.INPUT_BOX))
+    checks.expect('and the menu is gone', True, lambda: chrome.screenshot(below).crop(0, 0, 150, 150) == before)
 
 
 with cdp.Chromium() as chrome:
+    bulgarian_menu(chrome)
     loading_message(chrome)
     failure_message(chrome, broken, 'without its .wasm')
     colours(chrome, 1)
     colours(chrome, 1.5)
     keyboard_lesson(chrome)
-with cdp.Chromium(extra_args=['--js-flags=--noexpose-wasm']) as chrome:
+with cdp.Chromium() as chrome:
+    # A browser without WebAssembly, as an old or locked-down one is.
+    chrome.call('Page.addScriptToEvaluateOnNewDocument', source='delete globalThis.WebAssembly')
     failure_message(chrome, site, 'in a browser without WebAssembly')
 checks.done()
