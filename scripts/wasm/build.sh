@@ -17,7 +17,7 @@ debian13_bind "$qt"
 
 echo "== wasm: building the program" >&2
 # Debian's Qt leaves its plugins out of a static program unless asked, and then it cannot start.
-in_chroot "$qt/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+in_chroot "$qt/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
 in_chroot cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -rf "$build/site"
