@@ -96,7 +96,7 @@ class Origin:
         place = chrome.evaluate(lesson.FIND_WINDOW)
         if not place:
             return False
-        self.left, self.top = place
+        self.left, self.top = place[:2]
         return self.painted(chrome.screenshot())
 
     painted = lesson.Window.painted

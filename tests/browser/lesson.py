@@ -30,13 +30,14 @@ CLEAR_BUTTON = (450, 248)
 LIST_LEFTS = (176, 232, 288, 344)
 SQUARE = (40, 144, 120, 120)  # the cells, as x, y, width, height
 
-# Finds the page's Qt container by its size alone, so the tests do not depend on its id.
+# The page's Qt container: the element Qt gave a shadow root to hold the window's canvas. Its place
+# and size on the page, in CSS pixels.
 FIND_WINDOW = """(() => {
-  for (const e of document.querySelectorAll('body *')) {
-    const r = e.getBoundingClientRect();
-    if (Math.round(r.width) === 504 && Math.round(r.height) === 424 && getComputedStyle(e).display !== 'none')
-      return [r.left, r.top];
-  }
+  for (const e of document.querySelectorAll('body *'))
+    if (e.shadowRoot && getComputedStyle(e).display !== 'none') {
+      const r = e.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    }
   return null;
 })()"""
 
@@ -46,7 +47,7 @@ class Window:
 
     def __init__(self, browser, scale=1.0):
         self.browser, self.scale = browser, scale
-        self.left, self.top = browser.evaluate(FIND_WINDOW)
+        self.left, self.top, self.width, self.height = browser.evaluate(FIND_WINDOW)
 
     def page_point(self, x, y):
         return self.left + x, self.top + y

@@ -67,6 +67,7 @@ def failure_message(chrome, url, what):
 
 def colours(chrome, scale):
     window = open_window(chrome, scale)
+    checks.check('the window is 504 x 424 CSS pixels at %g' % scale, [504, 424], [window.width, window.height])
     image = chrome.screenshot()
     for what, colour, x, y in lesson.COLOURS:
         checks.check('%s at device pixel ratio %g' % (what, scale), colour, window.pixel(image, x, y))

@@ -21,6 +21,7 @@ def output_box(window, image):
 with bidi.Firefox() as firefox:
     firefox.navigate(site)
     window = lesson.open_window(firefox, 1)
+    checks.check('the window is 504 x 424 CSS pixels', [504, 424], [window.width, window.height])
     image = firefox.screenshot()
     for what, colour, x, y in lesson.COLOURS:
         checks.check(what, colour, window.pixel(image, x, y))
