@@ -16,9 +16,14 @@ debian13_bind "$root"
 debian13_bind "$qt"
 
 echo "== wasm: building the program" >&2
+# A tree configured with another Qt keeps that Qt's toolchain: it starts afresh.
+if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "BIFID_WASM_QT:INTERNAL=$qt" "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+fi
 # Debian's Qt leaves its plugins out of a static program unless asked, and then it cannot start.
 in_chroot "$qt/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
+    -DBIFID_WASM_QT:INTERNAL="$qt" >/dev/null
 in_chroot cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -rf "$build/site"
 in_chroot cmake --install "$build" --prefix "$build/site" >/dev/null

@@ -93,6 +93,9 @@ for dir in "$src"/src/3rdparty/*/; do
         [[ -f $file ]] && cp "$file" "$licences/3rdparty/$name/"
     done
 done
+# The browser's own fallback faces, which the platform plugin carries as resources.
+mkdir -p "$licences/3rdparty/wasm"
+cp "$src/src/3rdparty/wasm/DEJAVU-LICENSE" "$licences/3rdparty/wasm/"
 emscripten_version=$(in_chroot dpkg-query -W -f='${Version}' emscripten)
 cat >"$licences/README.txt" <<TEXT
 Qt $(sed -n 's/^set(QT_REPO_MODULE_VERSION "\(.*\)")/\1/p' "$src/.cmake.conf") (Qt Core, Qt Gui, Qt Widgets), under the GNU Lesser General Public
@@ -100,7 +103,8 @@ License version 3 (LGPL-3.0-only.txt), linked statically into the program. Built
 the Debian 13 package qt6-base, version $qt_version ("apt-get source qt6-base=$qt_version"),
 with Debian's own patches and no others, by Debian 13's emscripten $emscripten_version. The program's
 own source, with the script that builds it against Qt, is available from its publisher, so that Qt
-can be replaced. The libraries compiled into Qt and their licences are in 3rdparty/;
+can be replaced. The libraries compiled into Qt, and the DejaVu faces it carries (wasm/), and their
+licences are in 3rdparty/;
 debian-copyright.txt lists every copyright holder of that source.
 TEXT
 touch "$prefix/.complete"
