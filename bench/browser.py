@@ -13,6 +13,7 @@ import gzip
 import os
 import re
 import statistics
+import struct
 import subprocess
 import sys
 import time
@@ -40,6 +41,56 @@ def folder_bytes(folder):
                 data = f.read()
             rows.append((os.path.relpath(path, folder), len(data), len(gzip.compress(data, 9))))
     return rows
+
+
+def _leb(data, i):
+    value = shift = 0
+    while True:
+        byte = data[i]
+        i += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if byte < 0x80:
+            return value, i
+
+
+def wasm_parts(path):
+    """Where the program's bytes go: its sections, and inside its data the TrueType fonts, each
+    raw and gzip -9 (name, raw, packed)."""
+    with open(path, 'rb') as f:
+        module = f.read()
+    parts, i, data = [], 8, b''
+    names = {1: 'types', 2: 'imports', 3: 'functions', 7: 'exports', 9: 'elements', 10: 'code', 11: 'data'}
+    while i < len(module):
+        kind, (size, start) = module[i], _leb(module, i + 1)
+        body = module[start:start + size]
+        if kind == 11:
+            data = body
+        if size > 100:
+            parts.append(('section ' + names.get(kind, str(kind)), size, len(gzip.compress(body, 9))))
+        i = start + size
+    for match in re.finditer(rb'\x00\x01\x00\x00\x00[\x08-\x30]', data):
+        at, tables, end = match.start(), struct.unpack('>H', data[match.start() + 4:match.start() + 6])[0], 0
+        entries = [data[at + 12 + 16 * t:at + 28 + 16 * t] for t in range(tables)]
+        if not all(len(e) == 16 and re.fullmatch(rb'[A-Za-z0-9/ ]{4}', e[:4]) for e in entries):
+            continue
+        tags = {e[:4] for e in entries}
+        if b'name' not in tags or b'glyf' not in tags:
+            continue
+        end = max(struct.unpack('>II', e[8:16])[0] + struct.unpack('>II', e[8:16])[1] for e in entries)
+        font = data[at:at + end]
+        family = re.search(rb'(DejaVu Sans Mono|DejaVu Sans|DejaVu Serif|Liberation [A-Za-z]+)', font)
+        parts.append(('  font in data: ' + (family.group(1).decode() if family else '?'), end,
+                      len(gzip.compress(font, 9))))
+    return parts
+
+
+COMPILE_ALONE = """(async () => {
+  const bytes = await (await fetch('%s')).arrayBuffer();
+  const start = performance.now();
+  await WebAssembly.compile(bytes);
+  return performance.now() - start;
+})()"""
 
 
 class Watch:
@@ -76,7 +127,7 @@ class Watch:
         self.fetched = {}
         urls = {e['requestId']: e['response']['url'] for e in chrome.take_events('Network.responseReceived')}
         for e in chrome.take_events('Network.loadingFinished'):
-            if e['requestId'] in urls:
+            if urls.get(e['requestId'], '').startswith('http'):
                 self.fetched[urls[e['requestId']].split('/')[-1] or 'index.html'] = e['encodedDataLength']
 
 
@@ -117,6 +168,11 @@ def main():
     print('  %-28s %12s %12s' % ('file', 'raw', 'gzip -9'))
     for name, raw, packed in sorted(rows, key=lambda r: -r[1]):
         print('  %-28s %12s %12s' % (name, kb(raw), kb(packed)))
+    program = os.path.join(folder, 'bifid.wasm')
+    if os.path.exists(program):
+        print('bifid.wasm by part:')
+        for name, raw, packed in wasm_parts(program):
+            print('  %-28s %12s %12s' % (name, kb(raw), kb(packed)))
     server, url = serve(folder)
     try:
         origin = Origin(url)
@@ -137,6 +193,11 @@ def main():
         print('Resource timeline of the last cold load (ms from navigation start):')
         for name, begin, end, transfer, body in last.resources:
             print('  %-28s %8.0f %8.0f  (%s over the wire)' % (name, begin, end, kb(transfer)))
+        with cdp.Chromium() as chrome:
+            chrome.navigate(url + 'licenses/README.txt')  # same origin, no program running
+            compile_ms = [chrome.evaluate(COMPILE_ALONE % (url + 'bifid.wasm'), await_promise=True) for _ in range(runs)]
+        print('WebAssembly.compile of bifid.wasm alone: median %.0f ms (%d runs)' % (
+            statistics.median(compile_ms), runs))
         for what, values in (('cold', cold), ('warm', warm)):
             done = [v for v in values if v is not None]
             if len(done) < len(values):
