@@ -13,6 +13,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <map>
+
 using emscripten::val;
 
 namespace {
@@ -32,16 +34,16 @@ Kind KindOf(QAccessibleInterface *iface)
 {
     switch (iface->role()) {
     case QAccessible::EditableText:
-        return iface->state().multiLine ? Kind { "textarea", "textbox" }
-                                        : Kind { "input", "textbox" };
+        return iface->state().multiLine ? Kind { "textarea", "textbox", false }
+                                        : Kind { "input", "textbox", false };
     case QAccessible::Button:
-        return { "button", "button" };
+        return { "button", "button", false };
     case QAccessible::List:
-        return { "div", "listbox" };
+        return { "div", "listbox", false };
     case QAccessible::ListItem:
-        return { "div", "option" };
+        return { "div", "option", false };
     case QAccessible::StaticText:
-        return { "div", "paragraph" };
+        return { "div", "paragraph", false };
     case QAccessible::Grouping:
         return { "div", "group", true };
     default:
@@ -77,6 +79,7 @@ private:
     void SetGeometry(Mirror &mirror, QAccessibleInterface *iface);
     void FollowFocus();
     void HideQtEnableButtons();
+    void HideQtInputElement();
     void PlaceRoot();
 
     static void Set(Mirror &mirror, const char *attribute, const QString &value);
@@ -87,16 +90,17 @@ private:
     QTimer m_sync;
     val m_document = val::global("document");
     val m_root = val::undefined();
-    QHash<QString, Mirror> m_mirrors;
+    std::map<QString, Mirror> m_mirrors; // a map: an element's reference outlives an insertion
     unsigned m_generation = 0;
     QString m_focusKey;
+    val m_focusHolder = val::undefined();
 };
 
 WebMirror *s_mirror = nullptr;
 
 QString ElementId(const QString &key)
 {
-    return QLatin1StringView(RootId) + u'-' + key;
+    return QString::fromLatin1(RootId) + u'-' + key;
 }
 
 WebMirror::WebMirror(QWidget *window) : m_window(window)
@@ -118,6 +122,8 @@ WebMirror::WebMirror(QWidget *window) : m_window(window)
     style.set("margin", std::string("0"));
     style.set("padding", std::string("0"));
     PlaceRoot();
+    m_document.call<void>("addEventListener", std::string("focusin"),
+                          val::module_property("bifidMirrorEvent"));
 }
 
 void WebMirror::PlaceRoot()
@@ -148,8 +154,8 @@ void WebMirror::Sync()
     PlaceRoot();
     SyncChildren(window, m_root);
     for (auto it = m_mirrors.begin(); it != m_mirrors.end();) {
-        if (it->seen != m_generation) {
-            it->element.call<void>("remove");
+        if (it->second.seen != m_generation) {
+            it->second.element.call<void>("remove");
             it = m_mirrors.erase(it);
         } else {
             ++it;
@@ -157,6 +163,7 @@ void WebMirror::Sync()
     }
     FollowFocus();
     HideQtEnableButtons();
+    HideQtInputElement();
 }
 
 void WebMirror::SyncChildren(QAccessibleInterface *parent, const val &container)
@@ -208,7 +215,7 @@ void WebMirror::SyncNode(QAccessibleInterface *iface, const QString &key, const 
 void WebMirror::SyncOptions(QAccessibleInterface *list, const QString &key, Mirror &mirror)
 {
     const bool listFocused = list->state().focused;
-    const Kind option { "div", "option" };
+    const Kind option { "div", "option", false };
     for (int row = 0; row < list->childCount(); ++row) {
         QAccessibleInterface *cell = list->child(row);
         if (!cell || !cell->isValid() || cell->role() != QAccessible::ListItem)
@@ -255,6 +262,12 @@ Mirror &WebMirror::Ensure(const QString &key, const Kind &kind, QAccessibleInter
     if (role == QAccessible::EditableText)
         mirror.element.call<void>("addEventListener", std::string("input"),
                                   val::module_property("bifidMirrorEvent"));
+    // A screen reader moves the page's focus onto a control it reads (Enter on a text field in
+    // browse mode): the window's focus goes there, and the page's focus back to Qt.
+    if (role == QAccessible::EditableText || role == QAccessible::Button
+        || role == QAccessible::List)
+        mirror.element.call<void>("addEventListener", std::string("focus"),
+                                  val::module_property("bifidMirrorEvent"));
     container.call<void>("appendChild", mirror.element);
     return mirror;
 }
@@ -268,30 +281,50 @@ void WebMirror::SetGeometry(Mirror &mirror, QAccessibleInterface *iface)
     const QPoint origin = parent && KindOf(parent).tag ? parent->rect().topLeft()
                                                        : m_window->screen()->geometry().topLeft();
     rect.translate(-origin);
-    SetProperty(mirror, "style.left", QString::number(rect.x()) + u"px");
-    SetProperty(mirror, "style.top", QString::number(rect.y()) + u"px");
-    SetProperty(mirror, "style.width", QString::number(rect.width()) + u"px");
-    SetProperty(mirror, "style.height", QString::number(rect.height()) + u"px");
+    SetProperty(mirror, "style.left", QString::number(rect.x()) + QStringLiteral("px"));
+    SetProperty(mirror, "style.top", QString::number(rect.y()) + QStringLiteral("px"));
+    SetProperty(mirror, "style.width", QString::number(rect.width()) + QStringLiteral("px"));
+    SetProperty(mirror, "style.height", QString::number(rect.height()) + QStringLiteral("px"));
 }
 
 void WebMirror::FollowFocus()
 {
-    // Qt keeps the page's focus on one input element of its own in the page's body, and takes
-    // the keys from there; it stays there, and names the mirror of what has focus in the window.
-    val body = m_document["body"];
-    val children = body["children"];
+    // The page's focus stays on the element Qt gave it (its canvas, or its input element while a
+    // text box has focus), as Qt takes the keys from there; that element names the mirror of
+    // what has focus in the window. Qt's canvas sits in a shadow root, where an id from outside
+    // means nothing, hence element references rather than ids.
+    val holder = m_document["activeElement"];
+    while (!holder.isNull() && !holder.isUndefined() && !holder["shadowRoot"].isNull()
+           && !holder["shadowRoot"].isUndefined()
+           && !holder["shadowRoot"]["activeElement"].isNull())
+        holder = holder["shadowRoot"]["activeElement"];
+    if (!m_focusHolder.isUndefined() && !m_focusHolder.strictlyEquals(holder)) {
+        m_focusHolder.set("ariaActiveDescendantElement", val::null());
+        m_focusHolder.set("ariaControlsElements", val::null());
+    }
+    m_focusHolder = val::undefined();
+    if (holder.isNull() || holder.isUndefined() || holder.strictlyEquals(m_document["body"]))
+        return;
+    const auto mirror = m_mirrors.find(m_focusKey);
+    if (mirror == m_mirrors.end()) {
+        holder.set("ariaActiveDescendantElement", val::null());
+        return;
+    }
+    holder.set("ariaActiveDescendantElement", mirror->second.element);
+    holder.set("ariaControlsElements", val::array(std::vector<val> { m_root }));
+    m_focusHolder = holder;
+}
+
+void WebMirror::HideQtInputElement()
+{
+    // Qt's input element in the page's body would read as one more, unnamed text field; hidden,
+    // it is read only while it holds the focus, for the mirror it names.
+    val children = m_document["body"]["children"];
     const int count = children["length"].as<int>();
     for (int i = 0; i < count; ++i) {
         val element = children[i];
-        if (element["data-qinputcontext"].isUndefined())
-            continue;
-        if (m_focusKey.isEmpty()) {
-            element.call<void>("removeAttribute", std::string("aria-activedescendant"));
-        } else {
-            element.call<void>("setAttribute", std::string("aria-controls"), std::string(RootId));
-            element.call<void>("setAttribute", std::string("aria-activedescendant"),
-                               ElementId(m_focusKey).toStdString());
-        }
+        if (!element["data-qinputcontext"].isUndefined())
+            element.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
     }
 }
 
@@ -313,6 +346,11 @@ void WebMirror::HideQtEnableButtons()
 
 void WebMirror::OnElementEvent(const val &event)
 {
+    const std::string type = event["type"].as<std::string>();
+    if (type == "focusin") { // the page's focus moved between Qt's own elements
+        Queue();
+        return;
+    }
     val target = event["currentTarget"];
     const QAccessible::Id id =
             QString::fromStdString(
@@ -321,8 +359,15 @@ void WebMirror::OnElementEvent(const val &event)
     QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
     if (!iface || !iface->isValid())
         return;
-    const std::string type = event["type"].as<std::string>();
-    if (type == "click" && iface->actionInterface()) {
+    if (type == "focus") {
+        QAccessibleActionInterface *action = iface->actionInterface();
+        if (action && action->actionNames().contains(QAccessibleActionInterface::setFocusAction()))
+            action->doAction(QAccessibleActionInterface::setFocusAction());
+        // Qt takes the page's focus back itself when its focus moves; when it had it there
+        // already, it is handed back here.
+        if (m_document["activeElement"].strictlyEquals(target) && !m_focusHolder.isUndefined())
+            m_focusHolder.call<void>("focus");
+    } else if (type == "click" && iface->actionInterface()) {
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     } else if (type == "input") {
         // A screen reader's edit reaches the box as one of its own would; what the box then holds
@@ -331,8 +376,8 @@ void WebMirror::OnElementEvent(const val &event)
             iface->setText(QAccessible::Value,
                            QString::fromStdString(target["value"].as<std::string>()));
         const QString key = QString::number(id);
-        if (m_mirrors.contains(key))
-            m_mirrors[key].written.remove(".value");
+        if (const auto it = m_mirrors.find(key); it != m_mirrors.end())
+            it->second.written.remove(".value");
     }
     Queue();
 }
