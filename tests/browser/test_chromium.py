@@ -72,6 +72,11 @@ def colours(chrome, scale):
     for what, colour, x, y in lesson.COLOURS:
         checks.check('%s at device pixel ratio %g' % (what, scale), colour, window.pixel(image, x, y))
     checks.check('step lists start empty at %g' % scale, 'none', window.lists_show(image))
+    # Drawn at the screen's own resolution, not a smaller picture stretched: across the title
+    # line's right edge, which falls between device pixels at 1.5, no pixel blends the two colours.
+    y = int((window.top + 12) * scale)
+    edge = {image.pixel(x, y) for x in range(int((window.left + 398) * scale), int((window.left + 404) * scale))}
+    checks.check('crisp at %g: the title line ends without a blend' % scale, {'FFC080', 'C0C0FF'}, edge)
 
 
 def read_box(chrome, window, point):
@@ -141,6 +146,7 @@ with cdp.Chromium() as chrome:
     failure_message(chrome, broken, 'without its .wasm')
     colours(chrome, 1)
     colours(chrome, 1.5)
+    colours(chrome, 2)
     keyboard_lesson(chrome)
 with cdp.Chromium() as chrome:
     # A browser without WebAssembly, as an old or locked-down one is.
