@@ -48,6 +48,16 @@ for test in "$here"/test_*.py; do
     echo "== browser: $name"
     /usr/bin/python3 "$test" "$url_site" "$url_broken" || failed+=("$name")
 done
+# The browser benchmark, once with one load of each kind, so that it keeps working: no figure is
+# asserted, it fails only if the window never shows complete.
+echo "== browser: benchmark smoke run"
+if "$here/../../bench/browser.py" "$site" 1 >"$work/bench.log" 2>&1; then
+    echo "PASS   : the benchmark saw a complete window, cold and warm"
+else
+    cat "$work/bench.log"
+    echo "FAIL!  : the benchmark did not see a complete window"
+    failed+=(benchmark)
+fi
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "== browser tests failed: ${failed[*]}"
     exit 1
