@@ -140,6 +140,8 @@ def main():
         check('the output box: one text field, named by its caption, empty', '', tree.value('криптиран текст'))
         check('the output box is read-only', True,
               tree.prop(tree.textbox('криптиран текст') or {}, 'readonly'))
+        check('no unnamed text field but the one holding the focus', [], [
+            n['nodeId'] for n in tree.find('textbox') if not Tree.field(n, 'name') and tree.prop(n, 'focused') is not True])
         check('both buttons, once each', [1, 1], [len(tree.find('button', 'Криптирай')), len(tree.find('button', 'Чисти'))])
         check('four step lists, empty before a text is encrypted', [[], [], [], []],
               [tree.options(name) for name in LIST_NAMES])
@@ -197,6 +199,17 @@ def main():
         new_square = tree.square()
         check('"Чисти" draws a new square, read from the cells', True,
               isinstance(new_square, str) and len(new_square) == 25 and new_square != square)
+
+        # A screen reader moves the page's focus onto the text field it reads (Enter in browse
+        # mode); the keys typed then still reach the window.
+        box = tree.textbox('текст за криптиране')
+        chrome.call('DOM.focus', backendNodeId=box['backendDOMNodeId'])
+        chrome.type_text('ab')
+        chrome.press('Enter')
+        expect("typed after a screen reader's focus: the input box reads AB", 'AB',
+               lambda: now().value('текст за криптиране'))
+        expect('and the output box its ciphertext', bifid(new_square, 'AB') if isinstance(new_square, str) else '?',
+               lambda: now().value('криптиран текст'))
     done()
 
 
