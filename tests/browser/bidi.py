@@ -42,7 +42,9 @@ class Firefox:
             for name, value in (('browser.shell.checkDefaultBrowser', 'false'),
                                 ('app.update.enabled', 'false'), ('datareporting.policy.dataSubmissionEnabled', 'false'),
                                 ('toolkit.telemetry.enabled', 'false'), ('browser.startup.homepage_override.mstone', '"ignore"'),
-                                ('network.captive-portal-service.enabled', 'false')):
+                                ('network.captive-portal-service.enabled', 'false'),
+                                # The tests read what a pupil copies, without the paste prompt.
+                                ('dom.events.testing.asyncClipboard', 'true')):
                 prefs.write('user_pref("%s", %s);\n' % (name, value))
         self.process = subprocess.Popen(
             [binary, '--headless', '--remote-debugging-port=%d' % self.port, '--profile', self.profile,
@@ -112,7 +114,7 @@ class Firefox:
     def evaluate(self, expression):
         """The value of a JavaScript expression (primitives, as BiDi serialises them)."""
         result = self.call('script.evaluate', expression=expression, awaitPromise=True,
-                           target={'context': self.context})
+                           target={'context': self.context}, userActivation=True)
         if result.get('type') == 'exception':
             raise cdp.ProtocolError('script failed: %s' % result['exceptionDetails'].get('text'))
         return _plain(result['result'])

@@ -121,6 +121,25 @@ def square_from_tree(nodes):
     return ''.join(cells[(r, c)] for r in range(1, 6) for c in range(1, 6)) if len(cells) == 25 else None
 
 
+# The descriptions the page gives screen readers (aria-description), in its DOM and Qt's shadow
+# roots: for a browser whose accessibility tree the tests cannot read directly.
+ARIA_DESCRIPTIONS = """(() => {
+  const found = [];
+  const walk = root => {
+    for (const e of root.querySelectorAll('*')) {
+      if (e.hasAttribute('aria-description')) found.push(e.getAttribute('aria-description'));
+      if (e.shadowRoot) walk(e.shadowRoot);
+    }
+  };
+  walk(document);
+  return found;
+})()"""
+
+
+def square_from_descriptions(descriptions):
+    return square_from_tree([{'description': {'value': d}} for d in descriptions])
+
+
 def bifid(square, text):
     """The Bifid ciphertext of a normalised text over a square given as 25 letters by rows."""
     where = {letter: divmod(i, 5) for i, letter in enumerate(square)}

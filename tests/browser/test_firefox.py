@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The program in headless Firefox ESR over WebDriver BiDi: the window appears in its colours, and
-a text typed and sent with Return encrypts. Usage: test_firefox.py SITE-URL [BROKEN-SITE-URL]"""
+a text typed and sent with Return encrypts over the square shown. Usage: test_firefox.py SITE-URL [BROKEN-SITE-URL]"""
 import os
 import sys
 
@@ -18,6 +18,14 @@ def output_box(window, image):
     return sum(window.pixel(image, x, y) != 'FFFFFF' for x in range(164, 260) for y in range(68, 87))
 
 
+def read_box(firefox, window, point):
+    """The text of a box, the way a pupil copies it: click, select all, copy."""
+    window.click(*point)
+    firefox.press('a', ctrl=True)
+    firefox.press('c', ctrl=True)
+    return firefox.evaluate('navigator.clipboard.readText()')
+
+
 with bidi.Firefox() as firefox:
     firefox.navigate(site)
     window = lesson.open_window(firefox, 1)
@@ -32,4 +40,9 @@ with bidi.Firefox() as firefox:
     firefox.press('Enter')
     checks.expect('a text typed and sent with Return fills the output box', True,
                   lambda: output_box(window, firefox.screenshot()) > 20)
+    square = lesson.square_from_descriptions(firefox.evaluate(lesson.ARIA_DESCRIPTIONS))
+    checks.check('the square can be read from the page', True, square is not None)
+    checks.expect('the input box reads the normalised text', 'RODINA', lambda: read_box(firefox, window, lesson.INPUT_BOX))
+    checks.check('the output box holds the ciphertext of the square shown',
+                 lesson.bifid(square, 'RODINA') if square else '(no square)', read_box(firefox, window, lesson.OUTPUT_BOX))
 checks.done()
