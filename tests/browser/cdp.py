@@ -7,6 +7,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.request
@@ -26,6 +27,10 @@ _NAMED_KEYS = {
 _PUNCTUATION = {' ': ('Space', 32, False), ',': ('Comma', 188, False), '.': ('Period', 190, False),
                 '!': ('Digit1', 49, True), '?': ('Slash', 191, True), '-': ('Minus', 189, False)}
 SHIFT, CTRL = 8, 2
+
+# A test stopped from outside (a timeout, ^C) still ends its browsers: they run in sessions of
+# their own, so only the context managers' exits reach them.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
 
 
 def key_for(char):
