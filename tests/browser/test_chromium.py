@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""The program in headless Chromium, as a pupil meets it: the page's Bulgarian messages while it
-loads and when it cannot run, the window's colours at device pixel ratios 1 and 1.5, and a lesson
-with the keyboard. Usage: test_chromium.py SITE-URL BROKEN-SITE-URL"""
+"""The program in headless Chromium, as a pupil meets it: Qt's context menu in Bulgarian, the page's
+Bulgarian messages while it loads and when it cannot run, the window's size and colours at device
+pixel ratios 1, 1.5 and 2, and a lesson with the keyboard.
+Usage: test_chromium.py SITE-URL BROKEN-SITE-URL   (BROKEN: the same folder without its .wasm)"""
 import os
 import re
 import sys
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -37,19 +39,17 @@ def loading_message(chrome):
                 downloadThroughput=2_000_000, uploadThroughput=1_000_000)
     chrome.navigate(site, wait_load=False)
     seen = []
-    window = None
     for _ in range(200):
         text = chrome.evaluate(PAGE_TEXT) if chrome.evaluate('document.body !== null') else ''
         if text and text not in seen:
             seen.append(text)
-        if chrome.evaluate(lesson.FIND_WINDOW):
-            window = lesson.Window(chrome)
-            if window.painted(chrome.screenshot()):
-                break
+        if chrome.evaluate(lesson.FIND_WINDOW) and lesson.Window(chrome).painted(chrome.screenshot()):
+            break
     chrome.call('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1,
                 uploadThroughput=-1)
     chrome.call('Network.setCacheDisabled', cacheDisabled=False)
-    checks.check('while loading, the page says so in Bulgarian', True, bool(seen) and all(map(says_in_bulgarian, seen)))
+    checks.check('while loading, the page says so in Bulgarian', True,
+                 bool(seen) and all(map(says_in_bulgarian, seen)))
     checks.check('the loading message shows its progress', True,
                  len([t for t in seen if re.search(r'\d', t)]) >= 2)
     print('         (seen %d texts, from: %s, to: %s)' % (len(seen), seen[0] if seen else '',
@@ -59,15 +59,17 @@ def loading_message(chrome):
 def failure_message(chrome, url, what):
     chrome.navigate(url)
     failure = re.compile(r'\bне\b|неуспе|грешка', re.I)
-    checks.expect(what + ': the page says so in Bulgarian', True,
-                  lambda: says_in_bulgarian(chrome.evaluate(PAGE_TEXT)) and bool(failure.search(chrome.evaluate(PAGE_TEXT))),
-                  timeout=30)
+    def says_why():
+        text = chrome.evaluate(PAGE_TEXT)
+        return says_in_bulgarian(text) and bool(failure.search(text))
+    checks.expect(what + ': the page says so in Bulgarian', True, says_why, timeout=30)
     print('         (says: %s)' % chrome.evaluate(PAGE_TEXT), flush=True)
 
 
 def colours(chrome, scale):
     window = open_window(chrome, scale)
-    checks.check('the window is 504 x 424 CSS pixels at %g' % scale, [504, 424], [window.width, window.height])
+    checks.check('the window is 504 x 424 CSS pixels at %g' % scale, [504, 424],
+                 [window.width, window.height])
     image = chrome.screenshot()
     for what, colour, x, y in lesson.COLOURS:
         checks.check('%s at device pixel ratio %g' % (what, scale), colour, window.pixel(image, x, y))
@@ -75,7 +77,8 @@ def colours(chrome, scale):
     # Drawn at the screen's own resolution, not a smaller picture stretched: across the title
     # line's right edge, which falls between device pixels at 1.5, no pixel blends the two colours.
     y = int((window.top + 12) * scale)
-    edge = {image.pixel(x, y) for x in range(int((window.left + 398) * scale), int((window.left + 404) * scale))}
+    edge = {image.pixel(x, y)
+            for x in range(int((window.left + 398) * scale), int((window.left + 404) * scale))}
     checks.check('crisp at %g: the title line ends without a blend' % scale, {'FFC080', 'C0C0FF'}, edge)
 
 
@@ -89,7 +92,7 @@ def read_box(chrome, window, point):
 
 def keyboard_lesson(chrome):
     window = open_window(chrome, 1)
-    origin = site.rstrip('/').rsplit('/', 1)[0] if site.count('/') > 3 else site.rstrip('/')
+    origin = '{0.scheme}://{0.netloc}'.format(urllib.parse.urlsplit(site))
     chrome.call('Browser.grantPermissions', origin=origin,
                 permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
     window.click(*lesson.INPUT_BOX)
@@ -100,7 +103,8 @@ def keyboard_lesson(chrome):
     square = lesson.square_from_tree(chrome.accessibility_tree())
     checks.check('the square can be read from the page', True, square is not None)
     checks.check('the output box holds the ciphertext of the square shown',
-                 lesson.bifid(square, 'RODINA') if square else '(no square)', read_box(chrome, window, lesson.OUTPUT_BOX))
+                 lesson.bifid(square, 'RODINA') if square else '(no square)',
+                 read_box(chrome, window, lesson.OUTPUT_BOX))
 
     # Back in the input box, three Tabs lead to the first step list; the arrows pick a step.
     window.click(*lesson.INPUT_BOX)
@@ -117,8 +121,9 @@ def keyboard_lesson(chrome):
                   lambda: window.square_pixels(chrome.screenshot()) != before)
     checks.expect('clearing empties the lists', 'none', lambda: window.lists_show(chrome.screenshot()))
     # Copying from an empty box leaves the clipboard as it was, so here the pixels tell.
-    checks.expect('clearing empties the input box', True, lambda: window.box_is_empty(chrome.screenshot(), lesson.INPUT_BOX))
-    checks.expect('clearing empties the output box', True, lambda: window.box_is_empty(chrome.screenshot(), lesson.OUTPUT_BOX))
+    for what, box in (('input', lesson.INPUT_BOX), ('output', lesson.OUTPUT_BOX)):
+        checks.expect('clearing empties the %s box' % what, True,
+                      lambda: window.box_is_empty(chrome.screenshot(), box))
     checks.check('a new square can be read from the page', True,
                  lesson.square_from_tree(chrome.accessibility_tree()) not in (None, square))
 
@@ -137,7 +142,8 @@ def bulgarian_menu(chrome):
     chrome.press('и')
     checks.expect('in the menu, И is Изрязване: the text is cut', True,
                   lambda: window.box_is_empty(chrome.screenshot(), lesson.INPUT_BOX))
-    checks.expect('and the menu is gone', True, lambda: chrome.screenshot(below).crop(0, 0, 150, 150) == before)
+    checks.expect('and the menu is gone', True,
+                  lambda: chrome.screenshot(below).crop(0, 0, 150, 150) == before)
 
 
 with cdp.Chromium() as chrome:

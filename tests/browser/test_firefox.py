@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The program in headless Firefox ESR over WebDriver BiDi: the window appears in its colours, and
-a text typed and sent with Return encrypts over the square shown. Usage: test_firefox.py SITE-URL [BROKEN-SITE-URL]"""
+a text typed and sent with Return encrypts over the square shown.
+Usage: test_firefox.py SITE-URL [BROKEN-SITE-URL]"""
 import os
 import sys
 
@@ -42,7 +43,9 @@ with bidi.Firefox() as firefox:
                   lambda: output_box(window, firefox.screenshot()) > 20)
     square = lesson.square_from_descriptions(firefox.evaluate(lesson.ARIA_DESCRIPTIONS))
     checks.check('the square can be read from the page', True, square is not None)
-    checks.expect('the input box reads the normalised text', 'RODINA', lambda: read_box(firefox, window, lesson.INPUT_BOX))
+    checks.expect('the input box reads the normalised text', 'RODINA',
+                  lambda: read_box(firefox, window, lesson.INPUT_BOX))
     checks.check('the output box holds the ciphertext of the square shown',
-                 lesson.bifid(square, 'RODINA') if square else '(no square)', read_box(firefox, window, lesson.OUTPUT_BOX))
+                 lesson.bifid(square, 'RODINA') if square else '(no square)',
+                 read_box(firefox, window, lesson.OUTPUT_BOX))
 checks.done()
