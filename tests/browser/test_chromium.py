@@ -111,9 +111,16 @@ def keyboard_lesson(chrome):
     for _ in range(3):
         chrome.press('Tab')
     chrome.press('ArrowDown')
-    chrome.press('ArrowDown')
-    checks.expect('a step picked with the arrows shows in all four lists', 'same',
+    checks.expect('Down picks a step, shown in all four lists', 'same',
                   lambda: window.lists_show(chrome.screenshot()))
+    first = window.highlighted_rows(chrome.screenshot(), lesson.LIST_LEFTS[0])
+    chrome.press('ArrowDown')
+
+    def next_step_shown():
+        image = chrome.screenshot()
+        rows = window.highlighted_rows(image, lesson.LIST_LEFTS[0])
+        return window.lists_show(image), bool(rows and first) and min(rows) > max(first)
+    checks.expect('Down again picks the next step, in all four lists', ('same', True), next_step_shown)
 
     before = window.square_pixels(chrome.screenshot())
     window.click(*lesson.CLEAR_BUTTON)
