@@ -18,11 +18,13 @@ site, broken = sys.argv[1], sys.argv[2]
 # The page's own text, outside Qt's window: its status line and messages.
 PAGE_TEXT = "document.body.innerText.trim()"
 CYRILLIC = re.compile('[а-яА-Я]')
-ENGLISH = re.compile(r'\b(loading|error|failed|exception|exit|abort|webassembly is)\b', re.I)
+# Latin letters a Bulgarian message may still hold: file names, the names of technologies, units.
+NAMES = re.compile(r'[\w-]+\.(wasm|js|html)\b|\b(WebAssembly|JavaScript|MB|kB)\b')
 
 
 def says_in_bulgarian(text):
-    return bool(text) and bool(CYRILLIC.search(text)) and not ENGLISH.search(text)
+    """Bulgarian words, and no Latin ones but names."""
+    return bool(text) and bool(CYRILLIC.search(text)) and not re.search('[A-Za-z]{2,}', NAMES.sub('', text))
 
 
 def open_window(chrome, scale):
