@@ -70,6 +70,10 @@ def failure_message(chrome, url, what):
 
 def colours(chrome, scale):
     window = open_window(chrome, scale)
+    if scale == 1:  # what a screen reader announces first: the page's language and title
+        checks.check('the page is in Bulgarian', 'bg', chrome.evaluate('document.documentElement.lang'))
+        checks.check("the page's title is the window's", True,
+                     chrome.evaluate('document.title').endswith(' Информатика - криптиране'))
     checks.check('the window is 504 x 424 CSS pixels at %g' % scale, [504, 424],
                  [window.width, window.height])
     image = chrome.screenshot()
