@@ -109,7 +109,7 @@ class Watch:
         self.first_frame = None
         deadline = time.monotonic() + timeout
         while self.first_frame is None and time.monotonic() < deadline:
-            chrome._pump()
+            chrome.pump()
             for frame in chrome.take_events('Page.screencastFrame'):
                 # Acknowledged at once, so that Chromium keeps sending; judged afterwards.
                 chrome.call('Page.screencastFrameAck', sessionId=frame['sessionId'])
@@ -123,7 +123,7 @@ class Watch:
         # Where the time before it went: the page's own timeline of each fetched file.
         self.resources = chrome.evaluate("""performance.getEntriesByType('resource').map(e =>
             [e.name.split('/').pop(), e.startTime, e.responseEnd, e.transferSize, e.encodedBodySize])""")
-        chrome._pump()
+        chrome.pump()
         self.fetched = {}
         urls = {e['requestId']: e['response']['url'] for e in chrome.take_events('Network.responseReceived')}
         for e in chrome.take_events('Network.loadingFinished'):

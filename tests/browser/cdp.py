@@ -159,11 +159,11 @@ class Chromium:
         if result.get('errorText'):
             raise ProtocolError('navigation to %s failed: %s' % (url, result['errorText']))
         if wait_load:
-            wait_until(lambda: self._pump() or self.take_events('Page.loadEventFired'), timeout,
+            wait_until(lambda: self.pump() or self.take_events('Page.loadEventFired'), timeout,
                        what='the load event of ' + url)
 
-    def _pump(self):
-        # Reads any events waiting on the socket without sending a command.
+    def pump(self):
+        """Reads the events waiting on the socket into the queue, without sending a command."""
         self._ws.settimeout(0.05)
         try:
             while True:

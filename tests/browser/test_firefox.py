@@ -7,7 +7,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bidi  # noqa: E402
-import cdp  # noqa: E402
 import checks  # noqa: E402
 import lesson  # noqa: E402
 
