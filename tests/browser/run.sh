@@ -8,6 +8,7 @@
 # .wasm file; it prints "PASS   : ..." / "FAIL!  : ..." lines and exits non-zero on a failure.
 # Every test_*.py here is run, test_accessibility.py among them when it is there.
 set -euo pipefail
+export PYTHONDONTWRITEBYTECODE=1  # leave no __pycache__ in the source tree
 site=$(cd "${1:?usage: run.sh SITE-DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 [[ -f $site/index.html ]] || { echo "no index.html in $site" >&2; exit 1; }
