@@ -215,13 +215,12 @@ void WebMirror::SyncNode(QAccessibleInterface *iface, const QString &key, const 
 void WebMirror::SyncOptions(QAccessibleInterface *list, const QString &key, Mirror &mirror)
 {
     const bool listFocused = list->state().focused;
-    const Kind option { "div", "option", false };
     for (int row = 0; row < list->childCount(); ++row) {
         QAccessibleInterface *cell = list->child(row);
         if (!cell || !cell->isValid() || cell->role() != QAccessible::ListItem)
             continue;
         const QString rowKey = key + u'-' + QString::number(row);
-        Mirror &item = Ensure(rowKey, option, cell, mirror.element);
+        Mirror &item = Ensure(rowKey, KindOf(cell), cell, mirror.element);
         const QAccessible::State state = cell->state();
         SetProperty(item, "textContent", cell->text(QAccessible::Name));
         const QString description = cell->text(QAccessible::Description);

@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 from checks import check, done, expect  # noqa: E402
-from lesson import FIND_WINDOW, INPUT_BOX, Window, bifid  # noqa: E402
+from lesson import CLEAR_BUTTON, FIND_WINDOW, INPUT_BOX, LIST_LEFTS, OUTPUT_BOX, Window, bifid  # noqa: E402
 
 LIST_NAMES = ['Буква на текста', 'Номер', 'Шифър', 'Буква на шифъра']
 CELL = re.compile(r'буква ([A-Z]), ред ([1-5]), колона ([1-5]), код ([1-5])([1-5])')
@@ -100,7 +100,8 @@ class Tree:
                 return self.by_dom.get(p['value']['relatedNodes'][0].get('backendDOMNodeId'))
         return node
 
-    def focus_is(self):
+    def focus_said(self):
+        """The role and name of what has the focus, the name without a caption's colon."""
         node = self.focus()
         return None if node is None else (self.role(node), (self.field(node, 'name') or '').rstrip(':'))
 
@@ -113,6 +114,15 @@ def selected_rows(tree):
         result.append([i for i, row in enumerate(rows)
                        if tree.prop(row, 'selected') is True])
     return result
+
+
+def covers(browser, node, point):
+    """Whether the element of an accessibility node lies over a point of the page."""
+    if not node:
+        return False
+    quad = browser.call('DOM.getBoxModel', backendNodeId=node['backendDOMNodeId'])['model']['border']
+    xs, ys = quad[0::2], quad[1::2]
+    return min(xs) <= point[0] <= max(xs) and min(ys) <= point[1] <= max(ys)
 
 
 def focused_row(tree, list_name):
@@ -153,13 +163,22 @@ def main():
         check('the square read from its 25 cells', True, isinstance(square, str) and len(square) == 25
               and len(set(square)) == 25 and 'J' not in square)
 
+        # Each element lies over its control, so that the virtual cursor meets them where the eye
+        # does: a point inside each control, in the page's pixels, is inside its element's box.
+        where = [('input box', tree.textbox('текст за криптиране'), INPUT_BOX),
+                 ('output box', tree.textbox('криптиран текст'), OUTPUT_BOX),
+                 ('clear button', (tree.find('button', 'Чисти') or [None])[0], CLEAR_BUTTON)]
+        where += [(name, tree.one('listbox', name), (left + 20, 200)) for name, left in zip(LIST_NAMES, LIST_LEFTS)]
+        check('each element over its control', [name for name, _, _ in where],
+              [name for name, node, point in where if covers(chrome, node, window.page_point(*point))])
+
         # A lesson with the keyboard: the keys still reach the window with the mirror on.
         window.click(*INPUT_BOX)
         expect('a click on the input box moves the focus there', ('textbox', 'текст за криптиране'),
-               lambda: now().focus_is())
+               lambda: now().focus_said())
         chrome.type_text('Rodina, 21!')
         chrome.press('Enter')
-        expected = bifid(square, 'RODINA') if isinstance(square, str) and len(square) == 25 else '?'
+        expected = bifid(square, 'RODINA') if isinstance(square, str) and len(square) == 25 else '??????'
         expect('typed and Return: the input box reads RODINA', 'RODINA', lambda: now().value('текст за криптиране'))
         expect('the output box gives the ciphertext of the square shown', expected,
                lambda: now().value('криптиран текст'))
@@ -182,7 +201,7 @@ def main():
         tree = now()
         check('the focus is on the picked row of the focused list', 1, focused_row(tree, 'Буква на текста'))
         descriptions = [Tree.field((tree.options(name) or [{}] * 2)[1], 'description') for name in LIST_NAMES]
-        row, column = divmod(square.index('O'), 5) if isinstance(square, str) else (0, 0)
+        row, column = divmod(square.index('O'), 5) if isinstance(square, str) and 'O' in square else (0, 0)
         step = re.compile(r'стъпка 2 от 6: буква O, ред %d, колона %d, код %d%d, .*, буква на шифъра %s'
                           % (row + 1, column + 1, row + 1, column + 1, expected[1]))
         check("the picked step's row tells the whole step, the same in every list", [True] * 4,
@@ -191,7 +210,7 @@ def main():
         chrome.press('Tab')  # the second list: still the same step, and the focus follows
         expect('Tab: the focus is on the same step in the next list', 1, lambda: focused_row(now(), 'Номер'))
 
-        window.click(450, 248)  # "Чисти"
+        window.click(*CLEAR_BUTTON)  # "Чисти"
         expect('"Чисти" empties the input box', '', lambda: now().value('текст за криптиране'))
         expect('"Чисти" empties the output box', '', lambda: now().value('криптиран текст'))
         tree = now()
@@ -202,13 +221,14 @@ def main():
 
         # A screen reader moves the page's focus onto the text field it reads (Enter in browse
         # mode); the keys typed then still reach the window.
-        box = tree.textbox('текст за криптиране')
-        chrome.call('DOM.focus', backendNodeId=box['backendDOMNodeId'])
+        box = tree.textbox('текст за криптиране') or {}
+        if box:
+            chrome.call('DOM.focus', backendNodeId=box['backendDOMNodeId'])
         chrome.type_text('ab')
         chrome.press('Enter')
         expect("typed after a screen reader's focus: the input box reads AB", 'AB',
                lambda: now().value('текст за криптиране'))
-        expect('and the output box its ciphertext', bifid(new_square, 'AB') if isinstance(new_square, str) else '?',
+        expect('and the output box its ciphertext', bifid(new_square, 'AB') if isinstance(new_square, str) and len(new_square) == 25 else '??',
                lambda: now().value('криптиран текст'))
     done()
 
