@@ -24,7 +24,7 @@ fi
 in_chroot "$qt/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
     -DBIFID_WASM_QT:INTERNAL="$qt" >/dev/null
-in_chroot cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+in_chroot cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >&2 # stdout: the folder alone
 rm -rf "$build/site"
 in_chroot cmake --install "$build" --prefix "$build/site" >/dev/null
 
