@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a normal build, one under
 # AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on, and another publisher
-# address), the cipher core's fuzz target with a bounded search, and the build, suites and .deb
-# on the next Debian release in a chroot. Exits non-zero when anything fails.
+# address), the cipher core's fuzz target with a bounded search, the build, suites and .deb on the
+# next Debian release in a chroot, the browser build tested in Chromium and Firefox, and the
+# Windows build. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,5 +19,6 @@ for preset in default asan fuzz; do
     cmake --workflow --preset "$preset"
 done
 ./tests/debian13.sh build/default
+./scripts/wasm/test.sh
 ./scripts/windows/test.sh
 echo "== all tests passed"

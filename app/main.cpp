@@ -5,7 +5,14 @@
 #include "windowstyle.h"
 
 #include <QApplication>
+#if QT_CONFIG(thread)
 #include <QThreadPool>
+#endif
+
+#ifdef Q_OS_WASM
+#include "bundledfont.h"
+#include "webaccessibility.h"
+#endif
 
 int main(int, char *[])
 {
@@ -17,16 +24,25 @@ int main(int, char *[])
     QApplication application(count, arguments);
     QGuiApplication::setDesktopFileName(QStringLiteral(BIFID_APP_ID));
     UseWindowStyle();
+#ifdef Q_OS_WASM
+    InstallBundledFont(); // without it the texts are in Qt's built-in face, nothing else amiss
+#endif
     // A text box lays out its text once in the application font before it takes the window's;
     // with the two alike, no second font is looked up and opened at start.
     QApplication::setFont(CipherWindow::WindowFont());
     InstallQtTranslation(); // without it the menus are in English, and nothing else is amiss
     // The raster engine splits large fills (the group box frame) across the global pool, which
     // starts up to a thread per core at the first paint; one does for this window's few fills.
+    // A Qt built without threads (the browser build's) has no pool.
+#if QT_CONFIG(thread)
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+#endif
 
     ClockRandomSource random;
     CipherWindow window(random);
     window.show();
+#ifdef Q_OS_WASM
+    InstallWebAccessibility(&window);
+#endif
     return application.exec();
 }

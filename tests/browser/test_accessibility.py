@@ -1,0 +1,237 @@
+#!/usr/bin/python3
+"""What a screen reader meets on the page, read from headless Chromium's accessibility tree with
+no button pressed first: the two boxes named by their captions with their texts, both buttons, the
+four step lists with their rows and each step's words, the square's cells, the explanation, and
+the focus following the window's, all kept current through a lesson with the keyboard.
+Usage: test_accessibility.py URL   (the served folder, ending in "/")"""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+from checks import check, done, expect  # noqa: E402
+from lesson import CLEAR_BUTTON, FIND_WINDOW, INPUT_BOX, LIST_LEFTS, OUTPUT_BOX, Window, bifid  # noqa: E402
+
+LIST_NAMES = ['Буква на текста', 'Номер', 'Шифър', 'Буква на шифъра']
+CELL = re.compile(r'буква ([A-Z]), ред ([1-5]), колона ([1-5]), код ([1-5])([1-5])')
+EXPLANATION_FIRST = ('Квадратът на Полибий (Polybius square) е криптографски способ за кодиране '
+                     'семантиката на буквите от азбуката чрез промяна на последователността им.')
+EXPLANATION_LAST = ('Съберете допълнително информация за Полибий и методи за криптиране като: Ceasar, '
+                    'Hill, Playfear, Weviner, шифър на руските нихилисти и др.')
+
+
+class Tree:
+    """One reading of the page's accessibility tree, as a screen reader would get it."""
+
+    def __init__(self, browser):
+        self.nodes = [n for n in browser.accessibility_tree() if not n.get('ignored')]
+        self.by_id = {n['nodeId']: n for n in self.nodes}
+        self.by_dom = {n.get('backendDOMNodeId'): n for n in self.nodes}
+
+    @staticmethod
+    def field(node, what):
+        return (node.get(what) or {}).get('value')
+
+    @staticmethod
+    def prop(node, name):
+        for p in node.get('properties', []):
+            if p['name'] == name:
+                return p['value'].get('value', p['value'])
+        return None
+
+    def role(self, node):
+        return self.field(node, 'role')
+
+    def find(self, role, name=None):
+        return [n for n in self.nodes if self.role(n) == role and (name is None or self.field(n, 'name') == name)]
+
+    def one(self, role, name):
+        found = self.find(role, name)
+        return found[0] if len(found) == 1 else None
+
+    def children(self, node, role):
+        kids = [self.by_id[i] for i in node.get('childIds', []) if i in self.by_id]
+        return [k for k in kids if self.role(k) == role]
+
+    def text(self, node):
+        """What a screen reader reads of a node: its name, or else the text inside it."""
+        return self.field(node, 'name') or ''.join(
+            self.field(k, 'name') or '' for k in self.children(node, 'StaticText'))
+
+    def textbox(self, caption):
+        """The text field a caption names; the caption may keep its colon, as on the desktop."""
+        found = [n for n in self.find('textbox') if (self.field(n, 'name') or '').rstrip(':') == caption]
+        return found[0] if len(found) == 1 else None
+
+    def value(self, caption):
+        box = self.textbox(caption)
+        return None if box is None else (self.field(box, 'value') or '')
+
+    def options(self, list_name):
+        box = self.one('listbox', list_name)
+        return None if box is None else self.children(box, 'option')
+
+    def square(self):
+        """The square's 25 letters by rows, from the cells' descriptions; None if any is missing."""
+        cells = {}
+        for node in self.nodes:
+            match = CELL.fullmatch(self.field(node, 'description') or '')
+            if match:
+                letter, row, column, code_row, code_column = match.groups()
+                # A cell tells its letter as its text too, and its code is its row and column.
+                if self.text(node) != letter or (row, column) != (code_row, code_column):
+                    return 'cell %s tells %s' % (self.text(node), match.group(0))
+                cells[(int(row), int(column))] = letter
+        if len(cells) != 25:
+            return None
+        return ''.join(cells[(r, c)] for r in range(1, 6) for c in range(1, 6))
+
+    def focus(self):
+        """What a screen reader announces as focused: the focused element, or its active
+        descendant."""
+        # The page itself counts as focused too, whenever anything in it is.
+        focused = [n for n in self.nodes if self.prop(n, 'focused') is True and self.role(n) != 'RootWebArea']
+        if len(focused) != 1:
+            return None
+        node = focused[0]
+        for p in node.get('properties', []):
+            if p['name'] == 'activedescendant' and p['value'].get('relatedNodes'):
+                return self.by_dom.get(p['value']['relatedNodes'][0].get('backendDOMNodeId'))
+        return node
+
+    def focus_said(self):
+        """The role and name of what has the focus, the name without a caption's colon."""
+        node = self.focus()
+        return None if node is None else (self.role(node), (self.field(node, 'name') or '').rstrip(':'))
+
+
+def selected_rows(tree):
+    """Per list, the rows marked selected."""
+    result = []
+    for name in LIST_NAMES:
+        rows = tree.options(name) or []
+        result.append([i for i, row in enumerate(rows)
+                       if tree.prop(row, 'selected') is True])
+    return result
+
+
+def covers(browser, node, point):
+    """Whether the element of an accessibility node lies over a point of the page."""
+    if not node:
+        return False
+    quad = browser.call('DOM.getBoxModel', backendNodeId=node['backendDOMNodeId'])['model']['border']
+    xs, ys = quad[0::2], quad[1::2]
+    return min(xs) <= point[0] <= max(xs) and min(ys) <= point[1] <= max(ys)
+
+
+def focused_row(tree, list_name):
+    """The row of a list that has the focus, or None."""
+    focus = tree.focus()
+    rows = [row['nodeId'] for row in tree.options(list_name) or []]
+    return rows.index(focus['nodeId']) if focus is not None and focus['nodeId'] in rows else None
+
+
+def main():
+    url = sys.argv[1]
+    with cdp.Chromium() as chrome:
+        chrome.set_scale(1)
+        chrome.navigate(url)
+        chrome.wait_for(FIND_WINDOW + ' !== null', timeout=30)
+        window = Window(chrome)
+        now = lambda: Tree(chrome)  # noqa: E731
+
+        expect('the mirror is there with no button pressed', 4, lambda: len(
+            [n for name in LIST_NAMES for n in now().find('listbox', name)]), timeout=20)
+        tree = now()
+        check("Qt's own English button is not in the tree", [],
+              [n['nodeId'] for n in tree.nodes if 'Screen Reader' in (Tree.field(n, 'name') or '')])
+        check('the input box: one text field, named by its caption, empty', '', tree.value('текст за криптиране'))
+        check('the output box: one text field, named by its caption, empty', '', tree.value('криптиран текст'))
+        check('the output box is read-only', True,
+              tree.prop(tree.textbox('криптиран текст') or {}, 'readonly'))
+        check('no unnamed text field but the one holding the focus', [], [
+            n['nodeId'] for n in tree.find('textbox') if not Tree.field(n, 'name') and tree.prop(n, 'focused') is not True])
+        check('both buttons, once each', [1, 1], [len(tree.find('button', 'Криптирай')), len(tree.find('button', 'Чисти'))])
+        check('four step lists, empty before a text is encrypted', [[], [], [], []],
+              [tree.options(name) for name in LIST_NAMES])
+        explanation = tree.value('Обяснение') or ''
+        lines = [line for line in explanation.split('\n') if line]
+        check('the explanation with its twelve lines', (12, EXPLANATION_FIRST, EXPLANATION_LAST),
+              (len(lines), lines[0] if lines else None, lines[-1] if lines else None))
+        square = tree.square()
+        check('the square read from its 25 cells', True, isinstance(square, str) and len(square) == 25
+              and len(set(square)) == 25 and 'J' not in square)
+
+        # Each element lies over its control, so that the virtual cursor meets them where the eye
+        # does: a point inside each control, in the page's pixels, is inside its element's box.
+        where = [('input box', tree.textbox('текст за криптиране'), INPUT_BOX),
+                 ('output box', tree.textbox('криптиран текст'), OUTPUT_BOX),
+                 ('clear button', (tree.find('button', 'Чисти') or [None])[0], CLEAR_BUTTON)]
+        where += [(name, tree.one('listbox', name), (left + 20, 200)) for name, left in zip(LIST_NAMES, LIST_LEFTS)]
+        check('each element over its control', [name for name, _, _ in where],
+              [name for name, node, point in where if covers(chrome, node, window.page_point(*point))])
+
+        # A lesson with the keyboard: the keys still reach the window with the mirror on.
+        window.click(*INPUT_BOX)
+        expect('a click on the input box moves the focus there', ('textbox', 'текст за криптиране'),
+               lambda: now().focus_said())
+        chrome.type_text('Rodina, 21!')
+        chrome.press('Enter')
+        expected = bifid(square, 'RODINA') if isinstance(square, str) and len(square) == 25 else '??????'
+        expect('typed and Return: the input box reads RODINA', 'RODINA', lambda: now().value('текст за криптиране'))
+        expect('the output box gives the ciphertext of the square shown', expected,
+               lambda: now().value('криптиран текст'))
+        tree = now()
+        letters = [Tree.field(row, 'name') for row in tree.options('Буква на текста') or []]
+        check('the letters list holds the text, a row a letter', list('RODINA'), letters)
+        check('the cipher list holds the ciphertext', list(expected),
+              [Tree.field(row, 'name') for row in tree.options('Буква на шифъра') or []])
+        check('no step is picked yet', [[], [], [], []], selected_rows(tree))
+
+        for _ in range(3):  # the buttons, then the first list
+            chrome.press('Tab')
+        expect("Tab reaches the first list, on its current row", 0,
+               lambda: focused_row(now(), 'Буква на текста'))
+        chrome.press('ArrowDown')
+        expect('Down picks the first step in all four lists', [[0], [0], [0], [0]], lambda: selected_rows(now()))
+        chrome.press('ArrowDown')
+        expect('Down again picks the second step in all four lists', [[1], [1], [1], [1]],
+               lambda: selected_rows(now()))
+        tree = now()
+        check('the focus is on the picked row of the focused list', 1, focused_row(tree, 'Буква на текста'))
+        descriptions = [Tree.field((tree.options(name) or [{}] * 2)[1], 'description') for name in LIST_NAMES]
+        row, column = divmod(square.index('O'), 5) if isinstance(square, str) and 'O' in square else (0, 0)
+        step = re.compile(r'стъпка 2 от 6: буква O, ред %d, колона %d, код %d%d, .*, буква на шифъра %s'
+                          % (row + 1, column + 1, row + 1, column + 1, expected[1]))
+        check("the picked step's row tells the whole step, the same in every list", [True] * 4,
+              [bool(step.fullmatch(d or '')) and d == descriptions[0] for d in descriptions])
+
+        chrome.press('Tab')  # the second list: still the same step, and the focus follows
+        expect('Tab: the focus is on the same step in the next list', 1, lambda: focused_row(now(), 'Номер'))
+
+        window.click(*CLEAR_BUTTON)  # "Чисти"
+        expect('"Чисти" empties the input box', '', lambda: now().value('текст за криптиране'))
+        expect('"Чисти" empties the output box', '', lambda: now().value('криптиран текст'))
+        tree = now()
+        check('"Чисти" empties the lists', [[], [], [], []], [tree.options(name) for name in LIST_NAMES])
+        new_square = tree.square()
+        check('"Чисти" draws a new square, read from the cells', True,
+              isinstance(new_square, str) and len(new_square) == 25 and new_square != square)
+
+        # A screen reader moves the page's focus onto the text field it reads (Enter in browse
+        # mode); the keys typed then still reach the window.
+        box = tree.textbox('текст за криптиране') or {}
+        if box:
+            chrome.call('DOM.focus', backendNodeId=box['backendDOMNodeId'])
+        chrome.type_text('ab')
+        chrome.press('Enter')
+        expect("typed after a screen reader's focus: the input box reads AB", 'AB',
+               lambda: now().value('текст за криптиране'))
+        expect('and the output box its ciphertext', bifid(new_square, 'AB') if isinstance(new_square, str) and len(new_square) == 25 else '??',
+               lambda: now().value('криптиран текст'))
+    done()
+
+
+if __name__ == '__main__':
+    main()

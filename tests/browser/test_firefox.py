@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+"""The program in headless Firefox ESR over WebDriver BiDi: the window appears in its colours, and
+a text typed and sent with Return encrypts over the square shown.
+Usage: test_firefox.py SITE-URL [BROKEN-SITE-URL]"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bidi  # noqa: E402
+import checks  # noqa: E402
+import lesson  # noqa: E402
+
+site = sys.argv[1]
+
+
+def output_box(window, image):
+    # The output box's inside, left of where six letters end: white until a text is there.
+    return sum(window.pixel(image, x, y) != 'FFFFFF' for x in range(164, 260) for y in range(68, 87))
+
+
+def read_box(firefox, window, point):
+    """The text of a box, the way a pupil copies it: click, select all, copy."""
+    window.click(*point)
+    firefox.press('a', ctrl=True)
+    firefox.press('c', ctrl=True)
+    return firefox.evaluate('navigator.clipboard.readText()')
+
+
+with bidi.Firefox() as firefox:
+    firefox.navigate(site)
+    window = lesson.open_window(firefox, 1)
+    checks.check('the window is 504 x 424 CSS pixels', [504, 424], [window.width, window.height])
+    image = firefox.screenshot()
+    for what, colour, x, y in lesson.COLOURS:
+        checks.check(what, colour, window.pixel(image, x, y))
+    checks.check('the output box starts empty', 0, output_box(window, image))
+
+    window.click(*lesson.INPUT_BOX)
+    firefox.type_text('Rodina, 21!')
+    firefox.press('Enter')
+    checks.expect('a text typed and sent with Return fills the output box', True,
+                  lambda: output_box(window, firefox.screenshot()) > 20)
+    square = lesson.square_from_descriptions(firefox.evaluate(lesson.ARIA_DESCRIPTIONS))
+    checks.check('the square can be read from the page', True, square is not None)
+    checks.expect('the input box reads the normalised text', 'RODINA',
+                  lambda: read_box(firefox, window, lesson.INPUT_BOX))
+    checks.check('the output box holds the ciphertext of the square shown',
+                 lesson.bifid(square, 'RODINA') if square else '(no square)',
+                 read_box(firefox, window, lesson.OUTPUT_BOX))
+checks.done()
