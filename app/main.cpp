@@ -40,8 +40,15 @@ int main(int, char *[])
 
     ClockRandomSource random;
     CipherWindow window(random);
+#ifdef Q_OS_WASM
+    // Qt for WebAssembly activates a window as it creates it, before its controls are shown, and
+    // the focus then passes over the control the window gave it to the next one: activated once
+    // shown, the window starts with its focus where the desktop's does.
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+#endif
     window.show();
 #ifdef Q_OS_WASM
+    window.activateWindow();
     InstallWebAccessibility(&window);
 #endif
     return application.exec();

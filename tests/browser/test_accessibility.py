@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 from checks import check, done, expect  # noqa: E402
-from lesson import CLEAR_BUTTON, FIND_WINDOW, INPUT_BOX, LIST_LEFTS, OUTPUT_BOX, Window, bifid  # noqa: E402
+from lesson import CLEAR_BUTTON, INPUT_BOX, LIST_LEFTS, OUTPUT_BOX, bifid, open_window  # noqa: E402
 
 LIST_NAMES = ['Буква на текста', 'Номер', 'Шифър', 'Буква на шифъра']
 CELL = re.compile(r'буква ([A-Z]), ред ([1-5]), колона ([1-5]), код ([1-5])([1-5])')
@@ -137,13 +137,14 @@ def main():
     with cdp.Chromium() as chrome:
         chrome.set_scale(1)
         chrome.navigate(url)
-        chrome.wait_for(FIND_WINDOW + ' !== null', timeout=30)
-        window = Window(chrome)
+        window = open_window(chrome, 1)
         now = lambda: Tree(chrome)  # noqa: E731
 
         expect('the mirror is there with no button pressed', 4, lambda: len(
             [n for name in LIST_NAMES for n in now().find('listbox', name)]), timeout=20)
         tree = now()
+        # As on the desktop, the window opens with the focus in the explanation, before any input.
+        check('at start the focus is on the explanation', ('textbox', 'Обяснение'), tree.focus_said())
         check("Qt's own English button is not in the tree", [],
               [n['nodeId'] for n in tree.nodes if 'Screen Reader' in (Tree.field(n, 'name') or '')])
         check('the input box: one text field, named by its caption, empty', '', tree.value('текст за криптиране'))
