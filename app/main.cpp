@@ -25,7 +25,7 @@ int main(int, char *[])
     QGuiApplication::setDesktopFileName(QStringLiteral(BIFID_APP_ID));
     UseWindowStyle();
 #ifdef Q_OS_WASM
-    InstallBundledFont(); // without it the texts are in Qt's built-in face, nothing else amiss
+    InstallBundledFont(); // the browser build's only face: Qt's own are left out of its Qt
 #endif
     // A text box lays out its text once in the application font before it takes the window's;
     // with the two alike, no second font is looked up and opened at start.

@@ -13,6 +13,8 @@ foreach(file BIFID_WEB_FONT BIFID_WEB_QT_TRANSLATION)
 endforeach()
 
 target_sources(bifid PRIVATE bundledfont.h bundledfont.cpp)
+# Every byte is downloaded: binaryen's smallest (-Oz) rather than MinSizeRel's -Os at the link.
+target_link_options(bifid PRIVATE -Oz)
 set_source_files_properties(${BIFID_WEB_FONT} PROPERTIES QT_RESOURCE_ALIAS LiberationSerif-Regular.ttf)
 qt_add_resources(bifid webfont PREFIX /fonts FILES ${BIFID_WEB_FONT})
 set_source_files_properties(${BIFID_WEB_QT_TRANSLATION} PROPERTIES QT_RESOURCE_ALIAS qtbase_bg.qm)

@@ -18,7 +18,7 @@ mkdir -p "$cache"
 where() { # the cached prefix for this recipe, built or not; needs the chroot open
     local versions
     versions=$(in_chroot dpkg-query -W -f='${source:Version} ${Version}\n' qt6-base-dev emscripten)
-    echo "$cache/qt6-wasm-$( (cat "$0"; echo "${debian13_root##*/}"; echo "$versions") |
+    echo "$cache/qt6-wasm-$( (cat "$0" "$here"/qt-patches/*.patch; echo "${debian13_root##*/}"; echo "$versions") |
         sha256sum | cut -c1-16)"
 }
 
@@ -49,11 +49,32 @@ echo "== Qt for WebAssembly: fetching the source of qt6-base $qt_version" >&2
 in_chroot sh -c "cd '$work/src' && apt-get -q update && apt-get -q source --only-source 'qt6-base=$qt_version'" \
     >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
 src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+# Our own patches on top of Debian's, each with a header that says why.
+for patch in "$here"/qt-patches/*.patch; do
+    in_chroot patch -d "$src" -p1 --forward --quiet <"$patch" >&2 || die "$patch does not apply"
+done
 
 # Only what the program uses, as in the Windows build; but OpenGL stays, since the browser's
 # backing store is drawn with WebGL. No Qt Test: the suites run on the desktop builds, and the
 # browser build is tested from outside, in a browser. Third-party libraries are Qt's bundled
 # copies (emscripten's sysroot has none).
+# What a download must not carry: every widget, dialog and model the window does not use (what
+# Qt's styles and style sheets reach through casts is linked in even when unused), image formats
+# other than PNG, and XML with the MIME database that needs it. The window's context menus,
+# tooltips, lists, scroll bars, validator, style sheets, drag and drop and accessibility stay.
+unused_widgets=(
+    filedialog=OFF colordialog=OFF fontdialog=OFF inputdialog=OFF progressdialog=OFF wizard=OFF
+    errormessage=OFF messagebox=OFF dialogbuttonbox=OFF combobox=OFF fontcombobox=OFF spinbox=OFF
+    dial=OFF lcdnumber=OFF splitter=OFF stackedwidget=OFF tabwidget=OFF tabbar=OFF
+    toolbox=OFF toolbar=OFF dockwidget=OFF mainwindow=OFF menubar=OFF treeview=OFF tableview=OFF
+    columnview=OFF treewidget=OFF tablewidget=OFF undocommand=OFF undostack=OFF undogroup=OFF
+    undoview=OFF textbrowser=OFF syntaxhighlighter=OFF completer=OFF fscompleter=OFF
+    filesystemmodel=OFF commandlinkbutton=OFF keysequenceedit=OFF splashscreen=OFF statusbar=OFF
+    sizegrip=OFF graphicsview=OFF graphicseffect=OFF datawidgetmapper=OFF formlayout=OFF
+    systemtrayicon=OFF effects=OFF movie=OFF sessionmanager=OFF
+    imageformat_bmp=OFF imageformat_ppm=OFF imageformat_xbm=OFF
+    xmlstream=OFF mimetype=OFF
+)
 echo "== Qt for WebAssembly: configuring (log: $work/build.log)" >&2
 in_chroot cmake -S "$src" -B "$work/build" -G Ninja \
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
@@ -69,6 +90,7 @@ in_chroot cmake -S "$src" -B "$work/build" -G Ninja \
     -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF \
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF \
     -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF \
+    "${unused_widgets[@]/#/-DFEATURE_}" \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
@@ -93,19 +115,16 @@ for dir in "$src"/src/3rdparty/*/; do
         [[ -f $file ]] && cp "$file" "$licences/3rdparty/$name/"
     done
 done
-# The browser's own fallback faces, which the platform plugin carries as resources.
-mkdir -p "$licences/3rdparty/wasm"
-cp "$src/src/3rdparty/wasm/DEJAVU-LICENSE" "$licences/3rdparty/wasm/"
 emscripten_version=$(in_chroot dpkg-query -W -f='${Version}' emscripten)
 cat >"$licences/README.txt" <<TEXT
 Qt $(sed -n 's/^set(QT_REPO_MODULE_VERSION "\(.*\)")/\1/p' "$src/.cmake.conf") (Qt Core, Qt Gui, Qt Widgets), under the GNU Lesser General Public
 License version 3 (LGPL-3.0-only.txt), linked statically into the program. Built from the source of
 the Debian 13 package qt6-base, version $qt_version ("apt-get source qt6-base=$qt_version"),
-with Debian's own patches and no others, by Debian 13's emscripten $emscripten_version. The program's
-own source, with the script that builds it against Qt, is available from its publisher, so that Qt
-can be replaced. The libraries compiled into Qt, and the DejaVu faces it carries (wasm/), and their
-licences are in 3rdparty/;
-debian-copyright.txt lists every copyright holder of that source.
+with Debian's own patches and one more (scripts/wasm/qt-patches/ in the program's source: it leaves
+out the DejaVu faces that Qt carries for the browser), by Debian 13's emscripten $emscripten_version.
+The program's own source, with the script that builds it against Qt, is available from its
+publisher, so that Qt can be replaced. The libraries compiled into Qt and their licences are in
+3rdparty/; debian-copyright.txt lists every copyright holder of that source.
 TEXT
 touch "$prefix/.complete"
 rm -rf "$work"

@@ -141,6 +141,28 @@ def keyboard_lesson(chrome):
                  lesson.square_from_tree(chrome.accessibility_tree()) not in (None, square))
 
 
+def beyond_the_face(chrome):
+    """Characters the window's face lacks (an emoji, Chinese, Arabic) have no face to fall back on
+    in the browser: pasted or typed, they stay in the input box as they are, and the program goes on."""
+    window = open_window(chrome, 1)
+    strange = '\U0001F600\u4E2D\u0639'
+    chrome.evaluate('navigator.clipboard.writeText(%r)' % strange, await_promise=True)
+    window.click(*lesson.INPUT_BOX)
+    chrome.press('v', cdp.CTRL)
+    chrome.type_text('\u2192')
+    checks.expect("characters the window's face lacks stay in the input box", strange + '\u2192',
+                  lambda: read_box(chrome, window, lesson.INPUT_BOX))
+    chrome.press('End')
+    chrome.type_text('ab')
+    chrome.press('Enter')
+    checks.expect('and after them a text still encrypts', 'AB',
+                  lambda: read_box(chrome, window, lesson.INPUT_BOX))
+    square = lesson.square_from_tree(chrome.accessibility_tree())
+    checks.check('into the ciphertext of the square shown',
+                 lesson.bifid(square, 'AB') if square else '(no square)',
+                 read_box(chrome, window, lesson.OUTPUT_BOX))
+
+
 def bulgarian_menu(chrome):
     """Qt's own context menu speaks Bulgarian: its Cut is "&Изрязване", so the Cyrillic И cuts."""
     window = open_window(chrome, 1)
@@ -167,6 +189,7 @@ with cdp.Chromium() as chrome:
     colours(chrome, 1.5)
     colours(chrome, 2)
     keyboard_lesson(chrome)
+    beyond_the_face(chrome)
 with cdp.Chromium() as chrome:
     # A browser without WebAssembly, as an old or locked-down one is.
     chrome.call('Page.addScriptToEvaluateOnNewDocument', source='delete globalThis.WebAssembly')
