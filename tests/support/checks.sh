@@ -4,8 +4,10 @@
 # still under the sanitizers or wine); checks_done prints the count and fails if any check did.
 failures=0
 passes=0
-# A command that stops the script says where, rather than leaving the checks to end unexplained.
-trap 'echo "FAIL!  : stopped at line $LINENO: $BASH_COMMAND"' ERR
+# A command that stops the script, in a function too, says where, rather than leaving the checks
+# to end unexplained. Inside a command substitution a failure stops nothing, and says nothing.
+set -E
+trap '((BASH_SUBSHELL)) || echo "FAIL!  : stopped at line $LINENO: $BASH_COMMAND"' ERR
 check() {
     if [[ $2 == "$3" ]]; then
         echo "PASS   : $1"

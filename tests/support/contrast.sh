@@ -63,12 +63,16 @@ new_window_shot() { # BEFORE OUT: waits for a window not among BEFORE (a list of
     # saves its picture to OUT
     local id
     for _ in $(seq 30); do
-        id=$(comm -13 <(echo "$1") <(visible_windows) | head -n 1)
-        # A window seen for a moment only (gone before the picture) is not the one waited for.
-        if [[ -n $id ]]; then
+        # A window seen for a moment only (gone before the picture), or not yet its size, is not
+        # the one waited for: a tooltip is wider than a letter and taller than its outline.
+        for id in $(comm -13 <(echo "$1") <(visible_windows)); do
             sleep 0.3
-            import -window "$id" "$2" 2>/dev/null && return
-        fi
+            if import -window "$id" "$2" 2>/dev/null &&
+                identify -format '%w %h\n' "$2" | awk -v w="$(scaled 16)" -v h="$(scaled 12)" '
+                    { exit !($1 >= w && $2 >= h) }'; then
+                return
+            fi
+        done
         sleep 0.2
     done
     return 1
