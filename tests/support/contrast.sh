@@ -9,8 +9,10 @@ colours_in() { # PICTURE WxH+X+Y: each colour found inside, once
         sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p'
 }
 most_common_in() { # PICTURE WxH+X+Y
-    convert "$1" -crop "$2" +repage -format %c histogram:info:- | sort -rn | head -n 1 |
-        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p'
+    # The first line is taken by reading them all: a head that stops reading would break the
+    # pipe on a long histogram (a tooltip's text at 1.5), and fail the script under pipefail.
+    convert "$1" -crop "$2" +repage -format %c histogram:info:- | sort -rn |
+        sed -n '1s/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p'
 }
 at_least() { # FIGURE COLOUR OTHER...: "at least FIGURE : 1" when some OTHER stands that far from
     # COLOUR, else the best ratio found and its colour
