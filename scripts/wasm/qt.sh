@@ -18,7 +18,7 @@ mkdir -p "$cache"
 where() { # the cached prefix for this recipe, built or not; needs the chroot open
     local versions
     versions=$(in_chroot dpkg-query -W -f='${source:Version} ${Version}\n' qt6-base-dev emscripten)
-    echo "$cache/qt6-wasm-$( (cat "$0" "$here"/qt-patches/*.patch; echo "${debian13_root##*/}"; echo "$versions") |
+    echo "$cache/qt6-wasm-$( (cat "$0" "$root/scripts/qt-licences.sh" "$here"/qt-patches/*.patch; echo "${debian13_root##*/}"; echo "$versions") |
         sha256sum | cut -c1-16)"
 }
 
@@ -103,18 +103,7 @@ in_chroot cmake --install "$work/build" >>"$work/build.log" 2>&1 || { tail -n 30
 # What the site must carry: Qt's licence, where its source came from, and the licences of the
 # libraries built into it.
 licences=$prefix/licenses
-mkdir -p "$licences/3rdparty"
-cp "$src/LICENSES/LGPL-3.0-only.txt" "$src/LICENSES/GPL-3.0-only.txt" "$licences/"
-cp "$src/debian/copyright" "$licences/debian-copyright.txt"
-for dir in "$src"/src/3rdparty/*/; do
-    name=$(basename "$dir")
-    # Only those compiled into this build.
-    [[ -n $(find "$work/build" -path "*3rdparty/$name/*" -name '*.o' -print -quit) ]] || continue
-    mkdir -p "$licences/3rdparty/$name"
-    for file in "$dir"{LICENSE,LICENCE,COPYING}* "$dir"docs/{FTL,GPLv2}.TXT; do
-        [[ -f $file ]] && cp "$file" "$licences/3rdparty/$name/"
-    done
-done
+"$root/scripts/qt-licences.sh" "$src" "$work/build" "$licences" .o
 emscripten_version=$(in_chroot dpkg-query -W -f='${Version}' emscripten)
 cat >"$licences/README.txt" <<TEXT
 Qt $(sed -n 's/^set(QT_REPO_MODULE_VERSION "\(.*\)")/\1/p' "$src/.cmake.conf") (Qt Core, Qt Gui, Qt Widgets), under the GNU Lesser General Public

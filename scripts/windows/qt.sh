@@ -12,7 +12,7 @@ toolchain=$root/cmake/windows/mingw-w64.cmake
 
 version() { dpkg-query -W -f='${Version}' "$1"; }
 qt_version=$(version qt6-base-dev)
-key=$( (cat "$0" "$toolchain"; version g++-mingw-w64-x86-64-posix; echo "$qt_version") |
+key=$( (cat "$0" "$root/scripts/qt-licences.sh" "$toolchain"; version g++-mingw-w64-x86-64-posix; echo "$qt_version") |
     sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/bifid
 prefix=$cache/qt6-windows-$key
@@ -85,18 +85,7 @@ cmake --install "$work/build" >>"$work/build.log" 2>&1 || { tail -n 30 "$work/bu
 # What the installer must carry beside the DLLs: Qt's licence, where its source came from, and
 # the licences of the libraries built into it.
 licences=$prefix/licenses
-mkdir -p "$licences/3rdparty"
-cp "$src/LICENSES/LGPL-3.0-only.txt" "$src/LICENSES/GPL-3.0-only.txt" "$licences/"
-cp "$src/debian/copyright" "$licences/debian-copyright.txt"
-for dir in "$src"/src/3rdparty/*/; do
-    name=$(basename "$dir")
-    # Only those compiled into this build.
-    [[ -n $(find "$work/build" -path "*3rdparty/$name/*" -name '*.obj' -print -quit) ]] || continue
-    mkdir -p "$licences/3rdparty/$name"
-    for file in "$dir"{LICENSE,LICENCE,COPYING}* "$dir"docs/{FTL,GPLv2}.TXT; do
-        [[ -f $file ]] && cp "$file" "$licences/3rdparty/$name/"
-    done
-done
+"$root/scripts/qt-licences.sh" "$src" "$work/build" "$licences" .obj
 cat >"$licences/README.txt" <<TEXT
 Qt $(sed -n 's/^set(QT_REPO_MODULE_VERSION "\(.*\)")/\1/p' "$src/.cmake.conf") (Qt Core, Qt Gui, Qt Widgets, Qt Test), under the GNU Lesser
 General Public License version 3 (LGPL-3.0-only.txt). Built unchanged from the source of the

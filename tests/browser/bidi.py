@@ -1,10 +1,7 @@
 """A small WebDriver BiDi client for Firefox ESR: starts a headless Firefox of its own with a new
 profile and speaks BiDi to it directly over its remote-debugging port, with no separate driver."""
 import base64
-import json
 import os
-import shutil
-import signal
 import socket
 import subprocess
 import tempfile
@@ -31,8 +28,8 @@ def _plain(remote):
     return value
 
 
-class Firefox:
-    """One headless Firefox, one session, one browsing context. A context manager."""
+class Firefox(cdp.Browser):
+    """One headless Firefox, one session, one browsing context."""
 
     def __init__(self, width=800, height=600, binary='/usr/bin/firefox-esr'):
         self.profile = tempfile.mkdtemp(prefix='bifid-firefox-')
@@ -74,39 +71,17 @@ class Firefox:
         except (ConnectionError, websocket.WebSocketException, OSError):
             return None
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     def close(self):
         if self._ws:
             try:
                 self.call('session.end')
             except Exception:
                 pass
-            self._ws.close()
-            self._ws = None
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self._end()
 
     def call(self, method, **params):
-        self._next_id += 1
-        ident = self._next_id
-        self._ws.send(json.dumps({'id': ident, 'method': method, 'params': params}))
-        while True:
-            message = json.loads(self._ws.recv())
-            if message.get('id') == ident:
-                if message.get('type') == 'error':
-                    raise cdp.ProtocolError('%s: %s: %s' % (method, message.get('error'), message.get('message')))
-                return message.get('result', {})
+        return self._command(method, params, lambda answer: answer.get('type') == 'error' and '%s: %s' % (
+            answer.get('error'), answer.get('message')))
 
     def navigate(self, url):
         self.call('browsingContext.navigate', context=self.context, url=url, wait='complete')

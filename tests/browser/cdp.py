@@ -62,9 +62,63 @@ class ProtocolError(Exception):
     pass
 
 
-class Chromium:
-    """One headless Chromium with one page. Use as a context manager: leaving it ends the browser
-    and removes its profile."""
+class Browser:
+    """What the two browsers' clients share: a browser in a process group of its own with a profile
+    of its own, and one websocket carrying numbered commands and their answers. A context manager:
+    leaving it ends the browser and removes its profile."""
+
+    process = None
+    profile = None
+    _ws = None
+    _next_id = 0
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        self._end()
+
+    def _command(self, method, params, error_of):
+        """Sends one command and returns its result; error_of(answer) names the error of an answer
+        that reports one. Other messages meanwhile go to _other."""
+        self._next_id += 1
+        ident = self._next_id
+        self._ws.send(json.dumps({'id': ident, 'method': method, 'params': params}))
+        while True:
+            message = json.loads(self._ws.recv())
+            if message.get('id') == ident:
+                error = error_of(message)
+                if error:
+                    raise ProtocolError('%s: %s' % (method, error))
+                return message.get('result', {})
+            self._other(message)
+
+    def _other(self, message):
+        pass
+
+    def _end(self):
+        if self._ws:
+            try:
+                self._ws.close()
+            except Exception:
+                pass
+            self._ws = None
+        if self.process is not None and self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        if self.profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Chromium(Browser):
+    """One headless Chromium with one page."""
 
     def __init__(self, width=800, height=600, binary='/usr/bin/chromium', extra_args=()):
         self.profile = tempfile.mkdtemp(prefix='bifid-chromium-')
@@ -109,42 +163,14 @@ class Chromium:
             pages = [t for t in json.load(r) if t.get('type') == 'page']
         return pages[0] if pages else None
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-    def close(self):
-        if getattr(self, '_ws', None):
-            try:
-                self._ws.close()
-            except Exception:
-                pass
-            self._ws = None
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
-
     # The protocol itself.
     def call(self, method, **params):
         """Sends one command and returns its result; events that arrive meanwhile are kept."""
-        self._next_id += 1
-        ident = self._next_id
-        self._ws.send(json.dumps({'id': ident, 'method': method, 'params': params}))
-        while True:
-            message = json.loads(self._ws.recv())
-            if message.get('id') == ident:
-                if 'error' in message:
-                    raise ProtocolError('%s: %s' % (method, message['error']))
-                return message.get('result', {})
-            if 'method' in message:
-                self._events.append(message)
+        return self._command(method, params, lambda answer: answer.get('error'))
+
+    def _other(self, message):
+        if 'method' in message:
+            self._events.append(message)
 
     def take_events(self, method):
         """The events of one kind received so far, removed from the queue."""
