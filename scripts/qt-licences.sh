@@ -17,6 +17,6 @@ for dir in "$src"/src/3rdparty/*/; do
     [[ -n $(find "$build" -path "*3rdparty/$name/*" -name "*$object" -print -quit) ]] || continue
     mkdir -p "$licences/3rdparty/$name"
     for file in "$dir"{LICENSE,LICENCE,COPYING}* "$dir"docs/{FTL,GPLv2}.TXT; do
-        [[ -f $file ]] && cp "$file" "$licences/3rdparty/$name/"
+        if [[ -f $file ]]; then cp "$file" "$licences/3rdparty/$name/"; fi
     done
 done
