@@ -2,7 +2,7 @@
 // clearing, and where each letter of the explanation is drawn. (That these are heard, and the
 // picked step when focus enters a list, which comes of the order of Qt's focus events, only the
 // Orca test can tell: on the offscreen platform Qt's accessibility events reach no one.)
-#include "announcement.h"
+#include "accessible/announcement.h"
 #include "explanation.h"
 #include "windowfixture.h"
 

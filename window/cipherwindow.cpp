@@ -1,12 +1,13 @@
 #include "cipherwindow.h"
 
-#include "announcement.h"
+#include "accessible/announcement.h"
+#include "accessible/plaintextaccessible.h"
 #include "explanation.h"
 #include "focusmark.h"
 #include "framestyle.h"
 #include "inputlineedit.h"
 #include "layouttable.h"
-#include "plaintextaccessible.h"
+#include "platformlog.h"
 #include "selectionshown.h"
 #include "stepdescription.h"
 #include "steplistview.h"
@@ -28,7 +29,10 @@ QIcon LoadIcon()
 {
     QImageReader reader(QStringLiteral(":/icons/bifid.png"), "png");
     reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    const QImage image = reader.read();
+    if (image.isNull()) // a Qt built without its PNG reader
+        qCWarning(lcPlatform) << "the window's icon could not be read:" << reader.errorString();
+    return QIcon(QPixmap::fromImage(image));
 }
 
 QString ArrayName(const char *array, int index)

@@ -6,12 +6,8 @@
 
 bool InstallQtTranslation()
 {
-#ifdef Q_OS_WASM
-    // A browser has no Qt installation to read from: the browser build carries the file inside.
-    const QString directory = QStringLiteral(":/translations");
-#else
+    // The browser build, with no Qt installation to read from, points this at its resources.
     const QString directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-#endif
     auto *translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(QStringLiteral("qtbase_bg"), directory)
         || !QCoreApplication::installTranslator(translator)) {

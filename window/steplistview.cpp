@@ -1,6 +1,7 @@
 #include "steplistview.h"
 
-#include <QAccessible>
+#include "accessible/pickedrowfocus.h"
+
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -88,26 +89,8 @@ void StepListView::focusInEvent(QFocusEvent *event)
         selectionModel()->setCurrentIndex(indexFromItem(picked.first()),
                                           QItemSelectionModel::NoUpdate);
     QListWidget::focusInEvent(event);
-    // Qt tells a screen reader of focus on the row as the current index is set above, then of
-    // focus on the list itself once this event is over; Orca speaks the last, the list. Focus
-    // on the picked row is told again after that.
     if (!picked.isEmpty())
-        QMetaObject::invokeMethod(this, &StepListView::ReportFocusedRow, Qt::QueuedConnection);
-}
-
-void StepListView::ReportFocusedRow()
-{
-    const QModelIndex current = currentIndex();
-    if (!hasFocus() || !current.isValid() || !selectionModel()->isSelected(current))
-        return;
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this);
-    QAccessibleTableInterface *table = list ? list->tableInterface() : nullptr;
-    QAccessibleInterface *row = table ? table->cellAt(current.row(), 0) : nullptr;
-    if (!row)
-        return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(list->indexOfChild(row));
-    QAccessible::updateAccessibility(&focus);
+        TellPickedRowFocusAfterList(this);
 }
 
 void StepListView::focusOutEvent(QFocusEvent *event)

@@ -1,5 +1,7 @@
 #include "plaintextaccessible.h"
 
+#include "platformlog.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -159,12 +161,15 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
     if (askingQt || !edit || className != u"QPlainTextEdit")
         return nullptr;
     // Qt's interface comes from Qt's factory, reached by asking again with this one stood aside.
-    // Qt's cache then holds both for the box, and finds the later one, this, from then on.
+    // Qt's cache then holds both for the box, and finds the later one, this, from then on: so
+    // Qt 6.4 to 6.8 behave, which promise neither that re-entry nor that cache.
     askingQt = true;
     QAccessibleInterface *qt = QAccessible::queryAccessibleInterface(object);
     askingQt = false;
-    if (!qt || !qt->textInterface())
+    if (!qt || !qt->textInterface()) {
+        qCWarning(lcPlatform) << "Qt gave the plain text box no text interface to wrap";
         return nullptr;
+    }
     return new PlainTextAccessible(edit, qt);
 }
 

@@ -1,11 +1,15 @@
 #include "webaccessibility.h"
 
+#include "platformlog.h"
+
 #include <QAccessible>
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
+// Qt 6.8's private API: the platform's accessibility, which the mirror switches on (below).
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -98,6 +102,16 @@ private:
 
 WebMirror *s_mirror = nullptr;
 
+// Each missing piece of Qt's page is told once, not at every pass.
+void WarnMissing(const char *what)
+{
+    static QSet<QByteArray> told;
+    if (!told.contains(what)) {
+        told.insert(what);
+        qCWarning(lcPlatform) << "Qt's page has no" << what << "(relied on as Qt 6.8 makes it)";
+    }
+}
+
 QString ElementId(const QString &key)
 {
     return QString::fromLatin1(RootId) + u'-' + key;
@@ -129,10 +143,12 @@ WebMirror::WebMirror(QWidget *window) : m_window(window)
 void WebMirror::PlaceRoot()
 {
     // Beside Qt's shadow root, not in it: aria-activedescendant on Qt's focused input element (in
-    // the page's body) must be able to name these elements.
+    // the page's body) must be able to name these elements. Qt 6.8 names that root's host.
     val host = m_document.call<val>("getElementById", std::string("qt-shadow-container"));
-    if (host.isNull() || host.isUndefined())
+    if (host.isNull() || host.isUndefined()) {
+        WarnMissing("#qt-shadow-container");
         return;
+    }
     if (!m_root["parentNode"].strictlyEquals(host["parentNode"]))
         host["parentNode"].call<void>("insertBefore", m_root, host["nextSibling"]);
     val style = m_root["style"];
@@ -317,23 +333,34 @@ void WebMirror::FollowFocus()
 void WebMirror::HideQtInputElement()
 {
     // Qt's input element in the page's body would read as one more, unnamed text field; hidden,
-    // it is read only while it holds the focus, for the mirror it names.
+    // it is read only while it holds the focus, for the mirror it names. Qt 6.8 marks it with
+    // this data attribute.
     val children = m_document["body"]["children"];
     const int count = children["length"].as<int>();
+    bool found = false;
     for (int i = 0; i < count; ++i) {
         val element = children[i];
-        if (!element["data-qinputcontext"].isUndefined())
+        if (!element["data-qinputcontext"].isUndefined()) {
             element.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
+            found = true;
+        }
     }
+    if (!found)
+        WarnMissing("input element marked data-qinputcontext");
 }
 
 void WebMirror::HideQtEnableButtons()
 {
     // Qt's own backend offers an English button that would start a second, flat mirror; every
-    // top-level window (a context menu too) gets one. Hidden, nothing can press it.
+    // top-level window (a context menu too) gets one, in a container of the class Qt 6.8 gives
+    // it. Hidden, nothing can press it.
     val host = m_document.call<val>("getElementById", std::string("qt-shadow-container"));
     if (host.isNull() || host.isUndefined() || host["shadowRoot"].isNull())
         return;
+    if (host["shadowRoot"]
+                .call<val>("querySelector", std::string(".qt-window-a11y-container"))
+                .isNull())
+        WarnMissing(".qt-window-a11y-container");
     val buttons = host["shadowRoot"].call<val>("querySelectorAll",
                                                std::string(".qt-window-a11y-container > button"));
     const int count = buttons["length"].as<int>();
@@ -442,10 +469,13 @@ void InstallWebAccessibility(QWidget *window)
         return;
     s_mirror = new WebMirror(window);
     // The handler takes every event, so Qt's own backend gets none; and marked active, the
-    // widgets send all of theirs (the lists send a row's selection only then).
+    // widgets send all of theirs (the lists send a row's selection only then). Qt 6.8 marks it
+    // active only when its own backend starts, which the handler above keeps from happening.
     QAccessible::installUpdateHandler(&OnAccessibilityUpdate);
     if (QPlatformAccessibility *platform =
                 QGuiApplicationPrivate::platformIntegration()->accessibility())
         platform->setActive(true);
+    else
+        qCWarning(lcPlatform) << "Qt's platform has no accessibility to switch on";
     s_mirror->Queue();
 }

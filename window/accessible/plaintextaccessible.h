@@ -1,0 +1,9 @@
+// Works around Qt 6.4. What a screen reader learns of a plain text box, with each character where
+// it is drawn. Qt 6.4 places a QPlainTextEdit's characters by the positions of their blocks'
+// layouts, which that widget never sets, and from a scroll bar that counts lines: the first letters
+// of many paragraphs land on one spot, those of blocks not yet laid out nowhere, and Orca's flat
+// review runs them together. Everything else is Qt's own.
+#pragma once
+
+// Once is enough; the boxes made after it are told right.
+void InstallPlainTextAccessible();
