@@ -93,17 +93,13 @@ private slots:
         focus->setFocus(Qt::TabFocusReason);
         const QString description = focus->accessibleDescription();
         for (int i = 0; i < times; ++i) {
-            // A new notification each time, whatever the one before said.
-            QAccessibleInterface *before = LastAnnouncement();
-            const QAccessible::Id beforeId = before ? QAccessible::uniqueId(before) : 0;
+            // A new message each time, whatever the one before said.
+            const unsigned before = LastAnnouncement().number;
             QTest::keyClick(focus, key);
-            QAccessibleInterface *told = LastAnnouncement();
-            QVERIFY(told);
-            QVERIFY(QAccessible::uniqueId(told) != beforeId);
-            QCOMPARE(told->role(), QAccessible::Notification);
-            QCOMPARE(told->text(QAccessible::Name), message);
-            QVERIFY(told->parent());
-            QCOMPARE(told->parent()->object(), &f.window);
+            const Announcement told = LastAnnouncement();
+            QVERIFY(told.number != before);
+            QCOMPARE(told.message, message);
+            QCOMPARE(told.window.data(), &f.window);
         }
         // Told in passing, not left where the learner comes back to: the window's tree holds no
         // notification, and the control's own words are as they were.

@@ -7,6 +7,24 @@
 
 namespace {
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+Announcement last;
+
+void Send(QWidget *window, const QString &message)
+{
+    QAccessibleAnnouncementEvent event(window, message);
+    QAccessible::updateAccessibility(&event);
+    last = { message, window, last.number + 1 };
+}
+
+Announcement Told()
+{
+    return last;
+}
+
+#else // Qt 6.4: no announcement, so a notification shown for a moment
+
 class Notification final : public QAccessibleInterface
 {
 public:
@@ -41,12 +59,8 @@ private:
 
 QAccessible::Id lastId = 0;
 
-void Announce(const QString &message)
+void Send(QWidget *window, const QString &message)
 {
-    QWidget *focus = QApplication::focusWidget();
-    QWidget *window = focus ? focus->window() : QApplication::activeWindow();
-    if (!window)
-        return;
     // The one before goes once this one is out, so that the two are told apart.
     const QAccessible::Id before = lastId;
     auto *notification = new Notification(window, message);
@@ -55,6 +69,27 @@ void Announce(const QString &message)
     QAccessible::updateAccessibility(&shown);
     if (before)
         QAccessible::deleteAccessibleInterface(before);
+}
+
+// As a screen reader reads it back from the notification; what is not one tells nothing.
+Announcement Told()
+{
+    QAccessibleInterface *told = lastId ? QAccessible::accessibleInterface(lastId) : nullptr;
+    if (!told || told->role() != QAccessible::Notification)
+        return {};
+    return { told->text(QAccessible::Name), told->parent() ? told->parent()->object() : nullptr,
+             lastId };
+}
+
+#endif
+
+void Announce(const QString &message)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *window = focus ? focus->window() : QApplication::activeWindow();
+    if (!window)
+        return;
+    Send(window, message);
 }
 
 } // namespace
@@ -70,7 +105,7 @@ void AnnounceCleared()
     Announce(QStringLiteral("полетата са празни, нов квадрат"));
 }
 
-QAccessibleInterface *LastAnnouncement()
+Announcement LastAnnouncement()
 {
-    return lastId ? QAccessible::accessibleInterface(lastId) : nullptr;
+    return Told();
 }

@@ -1,17 +1,23 @@
 // What a screen reader says after a press that changes what is shown elsewhere: the result of
-// encrypting and the cleared window. Qt 6.4 has no announcement, and tells a screen reader of a
-// changed name or description without the new text, which Orca 43 then cannot speak; Orca does
-// speak a notification as it is shown. Each message is such a notification, outside the window's
-// tree and drawn nowhere: it is not met again when the learner moves about the window, and it goes
-// when the next one comes.
+// encrypting and the cleared window, told in passing: outside the window's tree, it is not met
+// again when the learner moves about the window. From Qt 6.8 it is Qt's own announcement. Qt 6.4
+// has none, and tells a screen reader of a changed name or description without the new text, which
+// Orca 43 then cannot speak; Orca does speak a notification as it is shown. There each message is
+// such a notification, drawn nowhere, and it goes when the next one comes.
 #pragma once
 
+#include <QPointer>
 #include <QString>
-
-class QAccessibleInterface;
 
 void AnnounceCipherText(const QString &cipherText);
 void AnnounceCleared();
 
-// The message last announced, as a screen reader was told of it; nullptr before the first.
-QAccessibleInterface *LastAnnouncement();
+// The message last announced, as a screen reader was told of it, and the window it was told in;
+// the number is new with each message. All empty before the first.
+struct Announcement
+{
+    QString message;
+    QPointer<QObject> window;
+    unsigned number = 0;
+};
+Announcement LastAnnouncement();
