@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program on the next Debian release (13, trixie), in a chroot of it: the .deb made here
 # installs there with apt and passes the real-window test, and the project builds there with
-# warnings as errors and passes the offscreen suites. The chroot comes from debootstrap, from the
-# archive that this machine's own apt sources name; it is kept under ~/.cache/bifid/ and made anew
-# whenever its recipe changes (scripts/debian13/chroot.sh). Needs root, and mounts.
+# warnings as errors and passes the offscreen suites, and the screen-reader test with that
+# release's Orca. The chroot comes from debootstrap, from the archive that this machine's own apt
+# sources name; it is kept under ~/.cache/bifid/ and made anew whenever its recipe changes
+# (scripts/debian13/chroot.sh). Needs root, and mounts.
 # Usage: tests/debian13.sh BUILD-DIR   (a built tree of this machine's, whose .deb is installed)
 set -euo pipefail
 build=$(realpath "$1")
@@ -58,6 +59,17 @@ say "building with warnings as errors, then the offscreen suites"
 in_chroot sh -c 'cd /tmp/bifid-test/src && cmake --preset default >/dev/null &&
     cmake --build --preset default --parallel &&
     ctest --preset default --label-exclude "xvfb|package|bench" --parallel "$(nproc)"' || failed=1
+
+# Qt 6.8 tells a result with its own announcement: what that release's Orca makes of it, heard.
+# The chroot shares this machine's processes, so an Orca running here makes the test skip.
+say "the screen-reader test of the program built there, with that release's Orca"
+status=0
+in_chroot /tmp/bifid-test/src/tests/orca.sh /tmp/bifid-test/src/build/default/app/bifid || status=$?
+case $status in
+0) ;;
+77) say "screen-reader test skipped" ;;
+*) failed=1 ;;
+esac
 
 [[ $failed -eq 0 ]] || die "failed on $debian13_suite"
 say "passed on $debian13_suite"

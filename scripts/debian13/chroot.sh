@@ -19,7 +19,6 @@ debian13_not_in_chroot=(
     clang libclang-rt-dev           # the fuzz build
     file desktop-file-utils appstream lintian man-db # the .deb's own checks
     debootstrap                     # makes this chroot
-    orca at-spi2-core dbus-daemon openbox procps gir1.2-atspi-2.0 python3-gi # the screen-reader test, one of the xvfb ones
     valgrind faketime               # benchmarks, which the chroot does not run
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis # the Windows build and its tests
     chromium firefox-esr python3-websocket # the browser tests, which run on this machine
