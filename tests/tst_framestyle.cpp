@@ -3,6 +3,7 @@
 #include "contrast.h"
 #include "framestyle.h"
 #include "windowfixture.h"
+#include "windowstyle.h"
 
 #include <QGroupBox>
 #include <QStyleFactory>
@@ -49,6 +50,10 @@ class FrameStyleTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The program's own style and palette, as it starts with them: the platform's palette has
+    // another shadow (Windows' does).
+    void initTestCase() { UseWindowStyle(); }
+
     // The outline as the window showed it when the style drew it: the window's blue under the
     // shadow at a fifth, one run on each side, in these device pixels from each edge (the top one
     // below the title). Where a side takes two pixels at 125 % or 150 % is Qt's rounding. Each
