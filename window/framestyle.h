@@ -1,5 +1,5 @@
-// The look of the square's frame: the platform's own outline, with the inside left in the window's
-// colour rather than the faint shade some styles lay over it.
+// The look of the square's frame: Fusion's outline, drawn from the palette, with the inside left in
+// the window's colour rather than the faint shade Fusion lays over it.
 #pragma once
 
 #include <QProxyStyle>
