@@ -7,6 +7,7 @@
 #include "framestyle.h"
 #include "inputlineedit.h"
 #include "layouttable.h"
+#include "menukeys.h"
 #include "platformlog.h"
 #include "selectionshown.h"
 #include "stepdescription.h"
@@ -101,6 +102,7 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(pare
 
     BuildControls();
     SetTabOrder();
+    UseContextMenuKeys(this);
     ConnectModel();
     ConnectControls();
     OnWindowLoad();
