@@ -12,14 +12,20 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
-// Pixels of the control and the 3 px around it that differ strongly between the two pictures.
-int StronglyDifferentPixels(const QImage &a, const QImage &b)
+// Pixels of the control and the 3 px around it that differ strongly between the two pictures;
+// only those of `part`, when given (in the pictures' own pixels).
+int StronglyDifferentPixels(const QImage &a, const QImage &b,
+                            const std::function<bool(int, int)> &part = {})
 {
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
+            if (part && !part(x, y))
+                continue;
             const QColor p = a.pixelColor(x, y);
             const QColor q = b.pixelColor(x, y);
             const int difference = qMax(qMax(qAbs(p.red() - q.red()), qAbs(p.green() - q.green())),
@@ -102,6 +108,19 @@ private slots:
         const int ring = int(1.6 * (control->width() + control->height()) * ratio * ratio);
         const int changed = StronglyDifferentPixels(without, with);
         QVERIFY2(changed >= ring, qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(ring)));
+
+        // The boxes and lists get the window's mark, which lies around them; the buttons show
+        // focus in their own border, and nothing is drawn over it.
+        const QRect own(QPoint(int(3 * ratio), int(3 * ratio)),
+                        QSize(int(control->width() * ratio), int(control->height() * ratio)));
+        const int outside = StronglyDifferentPixels(
+                without, with, [&own](int x, int y) { return !own.contains(x, y); });
+        const int aroundRing = int(1.6 * (control->width() + control->height()) * ratio);
+        if (qobject_cast<QPushButton *>(control))
+            QCOMPARE(outside, 0);
+        else
+            QVERIFY2(outside >= aroundRing,
+                     qPrintable(QStringLiteral("%1 of %2 around").arg(outside).arg(aroundRing)));
     }
 
     void firstArrowPicksAStep_data()
