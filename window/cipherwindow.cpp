@@ -9,6 +9,7 @@
 #include "layouttable.h"
 #include "menukeys.h"
 #include "platformlog.h"
+#include "screenfit.h"
 #include "selectionshown.h"
 #include "stepdescription.h"
 #include "steplistview.h"
@@ -103,6 +104,7 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(pare
     BuildControls();
     SetTabOrder();
     UseContextMenuKeys(this);
+    TellWhenWindowDoesNotFit(this);
     ConnectModel();
     ConnectControls();
     OnWindowLoad();
