@@ -319,6 +319,8 @@ private slots:
         QTest::addColumn<int>("at");
         QTest::newRow("dropped in the middle") << Way::Dropped << 10;
         QTest::newRow("dropped at the start") << Way::Dropped << 0;
+        QTest::newRow("screen reader inserts in the middle") << Way::ScreenReader << 10;
+        QTest::newRow("screen reader inserts at the start") << Way::ScreenReader << 0;
     }
 
     void cutInsertLeavesTheCaretAfterIt()
@@ -344,6 +346,47 @@ private slots:
         const QString whole = before.left(at) + added.left(kept) + before.mid(at);
         QCOMPARE(box->text(), whole.left(40));
         QCOMPARE(box->cursorPosition(), at + kept);
+    }
+
+    // A screen reader's edits by offset leave the caret where they end, as typing would.
+    void screenReaderEditsLeaveTheCaretWhereTheyEnd_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("insert in the middle") << "insert"
+                                              << "RodXYina" << 5;
+        QTest::newRow("replace in the middle") << "replace"
+                                               << "RoXYna" << 4;
+        QTest::newRow("delete in the middle") << "delete"
+                                              << "Rona" << 2;
+    }
+
+    void screenReaderEditsLeaveTheCaretWhereTheyEnd()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        box->setText(QStringLiteral("Rodina"));
+        box->setFocus();
+        box->setCursorPosition(0);
+        QAccessibleEditableTextInterface *editable =
+                QAccessible::queryAccessibleInterface(box)->editableTextInterface();
+        QVERIFY(editable);
+        if (edit == u"insert")
+            editable->insertText(3, QStringLiteral("XY"));
+        else if (edit == u"replace")
+            editable->replaceText(2, 4, QStringLiteral("XY"));
+        else
+            editable->deleteText(2, 4);
+        QCOMPARE(box->text(), expected);
+        QCOMPARE(box->cursorPosition(), caret);
+        TypeText(box, QStringLiteral("z"));
+        QCOMPARE(box->text(), expected.left(caret) + u'z' + expected.mid(caret));
+        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
     }
 
     void pasteInTheMiddleKeepsTheStartOfThePaste()

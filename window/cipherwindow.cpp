@@ -1,6 +1,7 @@
 #include "cipherwindow.h"
 
 #include "accessible/announcement.h"
+#include "accessible/inputaccessible.h"
 #include "accessible/plaintextaccessible.h"
 #include "explanation.h"
 #include "focusmark.h"
@@ -100,6 +101,7 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(pare
     setFont(WindowFont());
     SetBackground(this, Layout::Window);
     InstallPlainTextAccessible();
+    InstallInputAccessible();
 
     BuildControls();
     SetTabOrder();
