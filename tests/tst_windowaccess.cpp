@@ -72,6 +72,10 @@ Q_DECLARE_METATYPE(Refused)
 enum class MenuAsked { ShiftF10, MenuKey, Mouse };
 Q_DECLARE_METATYPE(MenuAsked)
 
+// How focus comes into a step list.
+enum class Entered { TabFromClear, BacktabFromOutput };
+Q_DECLARE_METATYPE(Entered)
+
 class WindowAccessTest : public QObject
 {
     Q_OBJECT
@@ -302,17 +306,27 @@ private slots:
     // only a change of selection; with a step picked, the last focus told after Tab is that row's.
     void enteringAListTellsTheRowWithFocus_data()
     {
+        QTest::addColumn<Entered>("entered");
         QTest::addColumn<int>("picked");
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<QString>("last");
-        QTest::newRow("no step picked, Down") << -1 << Qt::Key_Down << "Focus List1(1) row 0";
-        QTest::newRow("no step picked, Up") << -1 << Qt::Key_Up << "Focus List1(1) row 5";
-        QTest::newRow("step picked, Tab in") << 3 << Qt::Key_unknown << "Focus List1(1) row 3";
-        QTest::newRow("step picked, then Down") << 3 << Qt::Key_Down << "Focus List1(1) row 4";
+        QTest::newRow("no step picked, Tab in, Down")
+                << Entered::TabFromClear << -1 << Qt::Key_Down << "Focus List1(1) row 0";
+        QTest::newRow("no step picked, Tab in, Up")
+                << Entered::TabFromClear << -1 << Qt::Key_Up << "Focus List1(1) row 5";
+        QTest::newRow("no step picked, Shift+Tab in, Down")
+                << Entered::BacktabFromOutput << -1 << Qt::Key_Down << "Focus List1(2) row 0";
+        QTest::newRow("step picked, Tab in")
+                << Entered::TabFromClear << 3 << Qt::Key_unknown << "Focus List1(1) row 3";
+        QTest::newRow("step picked, Tab in, Down")
+                << Entered::TabFromClear << 3 << Qt::Key_Down << "Focus List1(1) row 4";
+        QTest::newRow("step picked, Shift+Tab in")
+                << Entered::BacktabFromOutput << 3 << Qt::Key_unknown << "Focus List1(2) row 3";
     }
 
     void enteringAListTellsTheRowWithFocus()
     {
+        QFETCH(Entered, entered);
         QFETCH(int, picked);
         QFETCH(Qt::Key, key);
         QFETCH(QString, last);
@@ -322,14 +336,25 @@ private slots:
         f.Encrypt(QStringLiteral("Rodina"));
         if (picked >= 0)
             f.ClickRow(4, picked);
-        f.Command1(1)->setFocus(Qt::TabFocusReason);
+        QWidget *from = entered == Entered::BacktabFromOutput ? static_cast<QWidget *>(f.Text2(1))
+                                                              : f.Command1(1);
+        QListWidget *list = entered == Entered::BacktabFromOutput ? f.List1(2) : f.List1(1);
+        from->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), from);
         AccessibilityRecorder heard;
-        QTest::keyClick(f.Command1(1), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.List1(1));
+        switch (entered) {
+        case Entered::TabFromClear:
+            QTest::keyClick(from, Qt::Key_Tab);
+            break;
+        case Entered::BacktabFromOutput:
+            QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
+            break;
+        }
+        QCOMPARE(QApplication::focusWidget(), list);
         if (key != Qt::Key_unknown) {
-            QTest::qWait(0); // what the Tab left queued comes first, as before a key
+            QTest::qWait(0); // what entering left queued comes first, as before a key
             heard.Clear();
-            QTest::keyClick(f.List1(1), key);
+            QTest::keyClick(list, key);
         }
         const auto lastFocus = [&heard] {
             const QStringList focus = heard.Events({ QAccessible::Focus });
