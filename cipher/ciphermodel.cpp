@@ -102,7 +102,10 @@ void CipherModel::GenerateSquare()
 
 void CipherModel::NormalizeInput()
 {
-    const QString upper = UpperCaseEachCharacter(m_text2[InputText]);
+    // Composed first: "é" typed as e and a combining accent is the one letter it shows, and goes
+    // as a whole, as the precomposed "é" does, rather than leaving its E behind.
+    const QString upper =
+            UpperCaseEachCharacter(m_text2[InputText].normalized(QString::NormalizationForm_C));
     QString result;
     for (const char32_t c : QStringView(upper).toUcs4()) {
         if (c >= U'A' && c <= U'Z')

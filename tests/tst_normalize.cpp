@@ -40,8 +40,13 @@ private slots:
                 << u"\U00020041\U00020061\U0002004A"_s << "";
         QTest::newRow("tag letters of a flag")
                 << u"x\U0001F3F4\U000E0067\U000E0062\U000E007Fy"_s << "XY";
-        QTest::newRow("decomposed e keeps its E") << u"e\u0301"_s << "E";
-        QTest::newRow("precomposed e dropped whole") << u"\u00e9t\u00e9"_s << "T";
+        // One visible text, one result, however the accent was typed.
+        QTest::newRow("Café with a precomposed é") << u"Caf\u00e9"_s << "CAF";
+        QTest::newRow("Café with e and a combining acute") << u"Cafe\u0301"_s << "CAF";
+        QTest::newRow("combining acute after a capital") << u"E\u0301t\u00e9"_s << "T";
+        // A mark with no precomposed letter leaves its letter as it is.
+        QTest::newRow("q with a combining acute keeps its Q") << u"q\u0301"_s << "Q";
+        QTest::newRow("Kelvin sign is the letter K") << u"\u212a"_s << "K";
         QTest::newRow("dotless i upper-cases to I") << u"\u0131"_s << "I";
         QTest::newRow("fullwidth letters dropped") << u"\uff21\uff42"_s << "";
         QTest::newRow("lone surrogates dropped")

@@ -159,6 +159,55 @@ private slots:
         tip->hide();
     }
 
+    void currentRowIsMarked_data() { pickedStepHoverAndToolTip_data(); }
+
+    // With no step picked, the row a focused list holds as current is ringed as plainly as the
+    // boxes' focus is, on all four sides, and no other row is.
+    void currentRowIsMarked()
+    {
+        QFETCH(QString, style);
+        QApplication::setStyle(style);
+        UseWindowStyle();
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.Encrypt(QStringLiteral("Rodina"));
+        const int index = 3;
+        QListWidget *list = f.List1(index);
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        QVERIFY(list->selectedItems().isEmpty());
+        const int current = list->currentRow();
+        QVERIFY(current >= 0);
+        const int other = current + 1;
+
+        const QImage shot = f.window.grab().toImage();
+        const QColor base = RowColour(shot, f, index, other);
+        const int inset = int(shot.devicePixelRatio()); // inside the ring, at any scale
+        for (const int row : { current, other }) {
+            const QRect area = RowArea(shot, f, index, row);
+            const QPoint middle = area.center();
+            const std::pair<const char *, QPoint> sides[] = {
+                { "top", { middle.x(), area.top() + inset } },
+                { "bottom", { middle.x(), area.bottom() - inset } },
+                { "left", { area.left() + inset, middle.y() } },
+                { "right", { area.right() - inset, middle.y() } },
+            };
+            for (const auto &[side, at] : sides) {
+                const double ratio = Ratio(shot.pixelColor(at), base);
+                const QString where =
+                        QStringLiteral("row %1, %2 edge: %3 in a list of %4, %5")
+                                .arg(row)
+                                .arg(QLatin1StringView(side), shot.pixelColor(at).name(),
+                                     base.name(), Figure(ratio));
+                if (row == current)
+                    QVERIFY2(ratio >= Contrast::State, qPrintable(where));
+                else
+                    QVERIFY2(ratio < 1.1, qPrintable(where));
+            }
+        }
+    }
+
 private:
     // A row's place in the window's picture, in the picture's own pixels.
     static QRect RowArea(const QImage &shot, const WindowFixture &f, int index, int row)

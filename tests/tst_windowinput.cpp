@@ -265,6 +265,130 @@ private slots:
         QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
     }
 
+    // A full box: Ctrl and Ctrl+Shift make shortcuts, even where the key event carries a letter
+    // (as Ctrl+Shift+Z does on some platforms), and are not refused as one character too many.
+    void fullBoxTakesShortcutsCarryingALetter_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("carried");
+        QTest::addColumn<QString>("expected");
+        // Redo of the last letter's removal; undo of the last letter typed.
+        QTest::newRow("Ctrl+Shift+Z, redo")
+                << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
+                << QStringLiteral("Z") << Forty.left(39);
+        QTest::newRow("Ctrl+Z, undo") << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                      << QStringLiteral("z") << Forty.left(39);
+    }
+
+    void fullBoxTakesShortcutsCarryingALetter()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, carried);
+        QFETCH(QString, expected);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        box->setFocus();
+        box->setText(Forty.left(39));
+        box->end(false);
+        if (modifiers & Qt::ShiftModifier) {
+            // Full again by an undo, with the removal left to redo.
+            TypeText(box, Forty.mid(39));
+            box->setText(Forty);
+            box->end(false);
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY(box->isRedoAvailable());
+        } else {
+            TypeText(box, Forty.mid(39));
+        }
+        QCOMPARE(box->text(), Forty);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, modifiers, carried);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, modifiers, carried);
+        QApplication::sendEvent(box, &release);
+        QCOMPARE(box->text(), expected);
+        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+    }
+
+    // What is cut to fit is the end of what was put in, and the caret stays right after what of it
+    // was kept, where the learner goes on typing.
+    void cutInsertLeavesTheCaretAfterIt_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<int>("at");
+        QTest::newRow("dropped in the middle") << Way::Dropped << 10;
+        QTest::newRow("dropped at the start") << Way::Dropped << 0;
+        QTest::newRow("screen reader inserts in the middle") << Way::ScreenReader << 10;
+        QTest::newRow("screen reader inserts at the start") << Way::ScreenReader << 0;
+    }
+
+    void cutInsertLeavesTheCaretAfterIt()
+    {
+        QFETCH(Way, way);
+        QFETCH(int, at);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        const QString before = Forty.left(37);
+        box->setText(before);
+        box->setFocus();
+        box->end(false);
+        const QString added = QStringLiteral("XYZWV");
+        if (way == Way::Dropped)
+            DropAt(box, added, at);
+        else
+            QAccessible::queryAccessibleInterface(box)->editableTextInterface()->insertText(at,
+                                                                                            added);
+        // A drop loses the end of what was dropped; a screen reader sets the whole new text, which
+        // loses its own end.
+        const int kept = way == Way::Dropped ? 3 : 5;
+        const QString whole = before.left(at) + added.left(kept) + before.mid(at);
+        QCOMPARE(box->text(), whole.left(40));
+        QCOMPARE(box->cursorPosition(), at + kept);
+    }
+
+    // A screen reader's edits by offset leave the caret where they end, as typing would.
+    void screenReaderEditsLeaveTheCaretWhereTheyEnd_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("insert in the middle") << "insert"
+                                              << "RodXYina" << 5;
+        QTest::newRow("replace in the middle") << "replace"
+                                               << "RoXYna" << 4;
+        QTest::newRow("delete in the middle") << "delete"
+                                              << "Rona" << 2;
+    }
+
+    void screenReaderEditsLeaveTheCaretWhereTheyEnd()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        box->setText(QStringLiteral("Rodina"));
+        box->setFocus();
+        box->setCursorPosition(0);
+        QAccessibleEditableTextInterface *editable =
+                QAccessible::queryAccessibleInterface(box)->editableTextInterface();
+        QVERIFY(editable);
+        if (edit == u"insert")
+            editable->insertText(3, QStringLiteral("XY"));
+        else if (edit == u"replace")
+            editable->replaceText(2, 4, QStringLiteral("XY"));
+        else
+            editable->deleteText(2, 4);
+        QCOMPARE(box->text(), expected);
+        QCOMPARE(box->cursorPosition(), caret);
+        TypeText(box, QStringLiteral("z"));
+        QCOMPARE(box->text(), expected.left(caret) + u'z' + expected.mid(caret));
+        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+    }
+
     void pasteInTheMiddleKeepsTheStartOfThePaste()
     {
         WindowFixture f;

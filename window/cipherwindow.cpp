@@ -1,13 +1,16 @@
 #include "cipherwindow.h"
 
 #include "accessible/announcement.h"
+#include "accessible/inputaccessible.h"
 #include "accessible/plaintextaccessible.h"
 #include "explanation.h"
 #include "focusmark.h"
 #include "framestyle.h"
 #include "inputlineedit.h"
 #include "layouttable.h"
+#include "menukeys.h"
 #include "platformlog.h"
+#include "screenfit.h"
 #include "selectionshown.h"
 #include "stepdescription.h"
 #include "steplistview.h"
@@ -98,9 +101,12 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(pare
     setFont(WindowFont());
     SetBackground(this, Layout::Window);
     InstallPlainTextAccessible();
+    InstallInputAccessible();
 
     BuildControls();
     SetTabOrder();
+    UseContextMenuKeys(this);
+    TellWhenWindowDoesNotFit(this);
     ConnectModel();
     ConnectControls();
     OnWindowLoad();

@@ -35,7 +35,9 @@ while IFS='=' read -r name value; do
 done < <(env | grep '^QT_' || true)
 
 status=0
-if [[ -n $settings ]]; then
+if [[ -n $settings && ${#options[@]} -eq 0 ]]; then
+    wine cmd /c "$settings$(windows_path "$program") $*" | tr -d '\r' >"$results" || status=$?
+elif [[ -n $settings ]]; then
     wine cmd /c "$settings$(windows_path "$program") ${options[*]} $*" || status=$?
 elif [[ ${#options[@]} -eq 0 ]]; then
     wine "$program" "$@" | tr -d '\r' >"$results" || status=$?
