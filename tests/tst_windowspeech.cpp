@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -111,6 +112,94 @@ private slots:
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&f.window);
         for (int i = 0; i < window->childCount(); ++i)
             QVERIFY(window->child(i)->role() != QAccessible::Notification);
+    }
+
+    void squareIsATable_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("first cell") << 0 << 0 << "E";
+        QTest::newRow("row 2, column 4") << 1 << 3 << "C";
+        QTest::newRow("row 4, column 1") << 3 << 0 << "V";
+        QTest::newRow("last cell") << 4 << 4 << "K";
+    }
+
+    void squareIsATable()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, letter);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleInterface *square =
+                QAccessible::queryAccessibleInterface(f.Find<QWidget>(QStringLiteral("Frame1")));
+        QCOMPARE(square->role(), QAccessible::Table);
+        QCOMPARE(square->text(QAccessible::Name), QStringLiteral("Polybius квадрат"));
+        QAccessibleTableInterface *table = square->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(table->columnCount(), 5);
+
+        QAccessibleInterface *cell = table->cellAt(row, column);
+        QVERIFY(cell);
+        QCOMPARE(cell->object(), f.Label3(5 * row + column));
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->text(QAccessible::Name), letter);
+        QAccessibleTableCellInterface *place = cell->tableCellInterface();
+        QVERIFY(place);
+        QCOMPARE(place->rowIndex(), row);
+        QCOMPARE(place->columnIndex(), column);
+        QCOMPARE(place->table(), square);
+        const QList<QAccessibleInterface *> rowHeaders = place->rowHeaderCells();
+        const QList<QAccessibleInterface *> columnHeaders = place->columnHeaderCells();
+        QCOMPARE(rowHeaders.size(), 1);
+        QCOMPARE(columnHeaders.size(), 1);
+        QCOMPARE(rowHeaders[0]->role(), QAccessible::RowHeader);
+        QCOMPARE(rowHeaders[0]->text(QAccessible::Name), QStringLiteral("ред %1").arg(row + 1));
+        QCOMPARE(rowHeaders[0]->object(),
+                 f.Find<QLabel>(QStringLiteral("Label2(%1)").arg(5 + row)));
+        QCOMPARE(columnHeaders[0]->role(), QAccessible::ColumnHeader);
+        QCOMPARE(columnHeaders[0]->text(QAccessible::Name),
+                 QStringLiteral("колона %1").arg(column + 1));
+        QCOMPARE(columnHeaders[0]->object(),
+                 f.Find<QLabel>(QStringLiteral("Label2(%1)").arg(column)));
+        QCOMPARE(table->rowDescription(row), QStringLiteral("ред %1").arg(row + 1));
+        QCOMPARE(table->columnDescription(column), QStringLiteral("колона %1").arg(column + 1));
+        // AT-SPI finds a cell's row and column from its place among the table's children.
+        QCOMPARE(square->indexOfChild(cell), 5 * row + column);
+        QCOMPARE(square->child(5 * row + column), cell);
+        QCOMPARE(cell->parent(), square);
+        QCOMPARE(cell->state().focusable, false); // no Tab stop
+
+        // A new square is told in the same cells.
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        QCOMPARE(table->cellAt(row, column)->text(QAccessible::Name),
+                 f.Label3(5 * row + column)->text());
+    }
+
+    void squareTreeHoldsTogether()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleInterface *square =
+                QAccessible::queryAccessibleInterface(f.Find<QWidget>(QStringLiteral("Frame1")));
+        // The 25 cells and the 10 numbers, each once, each pointing back at the table.
+        QCOMPARE(square->childCount(), 35);
+        QSet<QObject *> seen;
+        for (int i = 0; i < square->childCount(); ++i) {
+            QAccessibleInterface *child = square->child(i);
+            QVERIFY(child);
+            QCOMPARE(child->parent(), square);
+            QCOMPARE(square->indexOfChild(child), i);
+            seen.insert(child->object());
+        }
+        QCOMPARE(seen.size(), 35);
+        QCOMPARE(square->childAt(f.Label3(12)->mapToGlobal(QPoint(5, 5)).x(),
+                                 f.Label3(12)->mapToGlobal(QPoint(5, 5)).y()),
+                 QAccessible::queryAccessibleInterface(f.Label3(12)));
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&f.window);
+        QVERIFY(window->indexOfChild(square) >= 0);
     }
 
     void explanationLettersAreWhereDrawn_data()

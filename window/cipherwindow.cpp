@@ -1,6 +1,7 @@
 #include "cipherwindow.h"
 
 #include "accessible/announcement.h"
+#include "accessible/labeltable.h"
 #include "accessible/plaintextaccessible.h"
 #include "explanation.h"
 #include "focusmark.h"
@@ -140,23 +141,26 @@ void CipherWindow::BuildControls()
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Layout::Frame);
     frame->setStyle(new FrameStyle(frame));
+    LabelTable square { frame, {}, {}, {} };
     for (int k = 0; k < PolybiusSquare::Side; ++k) {
         const QString number = QString::number(k + 1);
-        MakeLabel(frame, ArrayName("Label2", k), number,
-                  { Layout::CellRect(0, k).left(), Layout::ColumnNumberTop, Layout::CellSide,
-                    Layout::CellSide },
-                  Layout::Number);
-        MakeLabel(frame, ArrayName("Label2", 5 + k), number,
-                  { Layout::RowNumberLeft, Layout::CellRect(k, 0).top(), Layout::CellSide,
-                    Layout::CellSide },
-                  Layout::Number);
+        square.columnHeaders << MakeLabel(frame, ArrayName("Label2", k), number,
+                                          { Layout::CellRect(0, k).left(), Layout::ColumnNumberTop,
+                                            Layout::CellSide, Layout::CellSide },
+                                          Layout::Number);
+        square.rowHeaders << MakeLabel(frame, ArrayName("Label2", 5 + k), number,
+                                       { Layout::RowNumberLeft, Layout::CellRect(k, 0).top(),
+                                         Layout::CellSide, Layout::CellSide },
+                                       Layout::Number);
     }
     for (int i = 0; i < PolybiusSquare::CellCount; ++i) {
         const int row = PolybiusSquare::RowOf(i);
         const int column = PolybiusSquare::ColumnOf(i);
         m_label3[i] = MakeLabel(frame, ArrayName("Label3", i), QString(),
                                 Layout::CellRect(row, column), Layout::Cell);
+        square.cells << m_label3[i];
     }
+    TellAsTable(square);
 
     // The headers are Label4(0), (1), (2) and (4), over the four columns in turn.
     const std::array<QLabel *, CipherModel::StepListCount> headers {
