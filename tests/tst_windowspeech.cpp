@@ -9,6 +9,9 @@
 #include <QAccessible>
 #include <QScrollBar>
 #include <QSet>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -35,6 +38,64 @@ bool HasInk(const QImage &image, const QRect &rect)
     }
     return false;
 }
+
+// What a screen reader would be told, as it is told, while one lives.
+class ToldEvents
+{
+public:
+    struct Told
+    {
+        QAccessible::Event type;
+        QObject *object;
+    };
+
+    // Qt sends no event while no screen reader is known to listen; offscreen, none is until the
+    // platform is told so (Qt 6.4's QAccessible::setActive tells only observers).
+    ToldEvents()
+    {
+        QPlatformAccessibility *platform =
+                QGuiApplicationPrivate::platformIntegration()->accessibility();
+        if (platform) {
+            m_wasActive = platform->isActive();
+            platform->setActive(true);
+        }
+        s_told = &m_told;
+        m_before = QAccessible::installUpdateHandler(&Record);
+    }
+    ~ToldEvents()
+    {
+        QAccessible::installUpdateHandler(m_before);
+        s_told = nullptr;
+        if (QPlatformAccessibility *platform =
+                    QGuiApplicationPrivate::platformIntegration()->accessibility())
+            platform->setActive(m_wasActive);
+    }
+    bool Listening() const { return QAccessible::isActive(); }
+
+    const QList<Told> &Events() const { return m_told; }
+    void Clear() { m_told.clear(); }
+    // Where the first event of `type` on `object` is, or -1.
+    qsizetype First(QAccessible::Event type, QObject *object) const
+    {
+        for (qsizetype i = 0; i < m_told.size(); ++i) {
+            if (m_told[i].type == type && m_told[i].object == object)
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    static void Record(QAccessibleEvent *event)
+    {
+        if (s_told)
+            s_told->append({ event->type(), event->object() });
+    }
+
+    static inline QList<Told> *s_told = nullptr;
+    QList<Told> m_told;
+    QAccessible::UpdateHandler m_before = nullptr;
+    bool m_wasActive = false;
+};
 
 } // namespace
 
@@ -112,6 +173,88 @@ private slots:
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&f.window);
         for (int i = 0; i < window->childCount(); ++i)
             QVERIFY(window->child(i)->role() != QAccessible::Notification);
+    }
+
+    void boxTextIsOneAttributeRun_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("input box") << 0 << "RODINA";
+        QTest::newRow("input box, one letter") << 0 << "R";
+        QTest::newRow("input box, full") << 0 << QString(40, u'Q');
+        QTest::newRow("output box") << 1 << "NNRKDI";
+    }
+
+    // A screen reader splits a line where its text attributes change, reading the runs it is
+    // told of from the first offset on: they must take in every character, the last one too.
+    void boxTextIsOneAttributeRun()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        if (box == 0)
+            f.Text2(0)->setText(text);
+        else
+            f.Encrypt(QStringLiteral("Rodina"));
+        QAccessibleTextInterface *told =
+                QAccessible::queryAccessibleInterface(f.Text2(box))->textInterface();
+        QVERIFY(told);
+        QCOMPARE(told->text(0, told->characterCount()), text);
+        QString read;
+        for (int offset = 0; offset < told->characterCount();) {
+            int start = -1;
+            int end = -1;
+            told->attributes(offset, &start, &end);
+            QVERIFY2(start <= offset && end > offset,
+                     qPrintable(QStringLiteral("at %1: %2 to %3").arg(offset).arg(start).arg(end)));
+            read += told->text(offset, end);
+            offset = end;
+        }
+        QCOMPARE(read, text);
+    }
+
+    void boxIsToldBeforeItsTextIsSelected_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Tab into the input box") << 0 << "Text1(0)" << Qt::Key_Tab;
+        QTest::newRow("Shift+Tab into the input box") << 0 << "Command1(0)" << Qt::Key_Backtab;
+        QTest::newRow("Tab into the output box") << 1 << "List1(2)" << Qt::Key_Tab;
+        QTest::newRow("Shift+Tab into the output box") << 1 << "List1(3)" << Qt::Key_Backtab;
+    }
+
+    // Told of the text first, a screen reader reads it alone, and the box with its text after.
+    void boxIsToldBeforeItsTextIsSelected()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, from);
+        QFETCH(Qt::Key, key);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.Encrypt(QStringLiteral("Rodina"));
+        QWidget *before = f.Find<QWidget>(from);
+        before->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), before);
+        ToldEvents told;
+        QVERIFY(told.Listening());
+        QTest::keyClick(before, key);
+        QLineEdit *entered = f.Text2(box);
+        QCOMPARE(QApplication::focusWidget(), entered);
+        QTRY_COMPARE(entered->selectedText(), box == 0 ? "RODINA" : "NNRKDI");
+        const qsizetype focus = told.First(QAccessible::Focus, entered);
+        QVERIFY(focus >= 0);
+        for (qsizetype i = 0; i < focus; ++i) {
+            QVERIFY2(told.Events()[i].object != entered
+                             || (told.Events()[i].type != QAccessible::TextSelectionChanged
+                                 && told.Events()[i].type != QAccessible::TextCaretMoved),
+                     qPrintable(QStringLiteral("event %1 of the box before its focus")
+                                        .arg(told.Events()[i].type)));
+        }
+        // The selection is told too, after: typing now replaces the text.
+        QVERIFY(told.First(QAccessible::TextSelectionChanged, entered) > focus);
     }
 
     void squareIsATable_data()

@@ -2,7 +2,9 @@
 
 #include "accessible/announcement.h"
 #include "accessible/labeltable.h"
+#include "accessible/lineeditaccessible.h"
 #include "accessible/plaintextaccessible.h"
+#include "accessible/selectafterfocus.h"
 #include "explanation.h"
 #include "focusmark.h"
 #include "framestyle.h"
@@ -99,6 +101,7 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(pare
     setFont(WindowFont());
     SetBackground(this, Layout::Window);
     InstallPlainTextAccessible();
+    InstallLineEditAccessible();
 
     BuildControls();
     SetTabOrder();
@@ -131,8 +134,10 @@ void CipherWindow::BuildControls()
     m_text2[1]->setGeometry(Layout::OutputBox);
     m_text2[1]->setReadOnly(true);
     m_text2[1]->setMaxLength(CipherModel::MaxInputLength);
-    for (int index = 0; index < 2; ++index)
+    for (int index = 0; index < 2; ++index) {
         m_text2[index]->setObjectName(ArrayName("Text2", index));
+        SelectAfterFocusIsTold(m_text2[index]);
+    }
     // The captions name the boxes: a screen reader hears them through the label relation.
     inputCaption->setBuddy(m_text2[0]);
     outputCaption->setBuddy(m_text2[1]);

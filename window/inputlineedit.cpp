@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTimer>
 
 InputLineEdit::InputLineEdit(int maxCharacters, QWidget *parent)
     : QLineEdit(parent), m_maxCharacters(maxCharacters)
@@ -68,22 +67,4 @@ void InputLineEdit::inputMethodEvent(QInputMethodEvent *event)
     cut.setCommitString(fitting, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&cut);
     event->accept();
-}
-
-void InputLineEdit::focusInEvent(QFocusEvent *event)
-{
-    // On Tab, a line edit selects its text at once, and the caret event that goes with it reaches
-    // a screen reader ahead of the focus event: Orca then takes the focus as already known and
-    // says nothing. Selecting once focus has been announced keeps both.
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
-        QLineEdit::focusInEvent(event);
-        return;
-    }
-    QFocusEvent plain(event->type(), Qt::OtherFocusReason);
-    QLineEdit::focusInEvent(&plain);
-    QTimer::singleShot(0, this, [this] {
-        if (hasFocus())
-            selectAll();
-    });
 }

@@ -1,6 +1,5 @@
 // The input box. A line edit whose validator cuts what is over the limit loses its whole undo
-// history at each cut, so text that cannot fit is cut before it reaches the box; and a Tab into
-// the box is announced to a screen reader by name before the text is selected.
+// history at each cut, so text that cannot fit is cut before it reaches the box.
 #pragma once
 
 #include <QLineEdit>
@@ -15,7 +14,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     // The beginning of `added` that fits in place of the selection, in whole characters.
