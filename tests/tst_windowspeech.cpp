@@ -7,6 +7,7 @@
 #include "windowfixture.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QSet>
 #include <QtGui/private/qguiapplication_p.h>
@@ -23,6 +24,19 @@ QRect CharacterRect(QPlainTextEdit *box, int offset)
     if (global.isEmpty())
         return global;
     return { box->viewport()->mapFromGlobal(global.topLeft()), global.size() };
+}
+
+// "ред 1: E H Z P F; ред 2: …" for the 25 letters of a square, row by row.
+QString SquareByRows(const QString &letters)
+{
+    QStringList rows;
+    for (int row = 0; row < 5; ++row) {
+        QStringList spelt;
+        for (const QChar letter : letters.mid(5 * row, 5))
+            spelt << letter;
+        rows << QStringLiteral("ред %1: %2").arg(row + 1).arg(spelt.join(u' '));
+    }
+    return rows.join(QStringLiteral("; "));
 }
 
 bool HasInk(const QImage &image, const QRect &rect)
@@ -47,6 +61,7 @@ public:
     {
         QAccessible::Event type;
         QObject *object;
+        QString announced; // what a message said, for a message
     };
 
     // Qt sends no event while no screen reader is known to listen; offscreen, none is until the
@@ -73,6 +88,15 @@ public:
     bool Listening() const { return QAccessible::isActive(); }
 
     const QList<Told> &Events() const { return m_told; }
+    QStringList Announced() const
+    {
+        QStringList announced;
+        for (const Told &told : m_told) {
+            if (!told.announced.isEmpty())
+                announced << told.announced;
+        }
+        return announced;
+    }
     void Clear() { m_told.clear(); }
     // Where the first event of `type` on `object` is, or -1.
     qsizetype First(QAccessible::Event type, QObject *object) const
@@ -87,8 +111,18 @@ public:
 private:
     static void Record(QAccessibleEvent *event)
     {
-        if (s_told)
-            s_told->append({ event->type(), event->object() });
+        if (!s_told)
+            return;
+        QString announced;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement)
+            announced = static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#endif
+        QAccessibleInterface *about = event->accessibleInterface();
+        if (event->type() == QAccessible::ObjectShow && about
+            && about->role() == QAccessible::Notification)
+            announced = about->text(QAccessible::Name);
+        s_told->append({ event->type(), event->object(), announced });
     }
 
     static inline QList<Told> *s_told = nullptr;
@@ -121,8 +155,11 @@ private slots:
                 << "Rodina" << Press::ReturnOnEncrypt << 2 << "криптиран текст: NNRKDI";
         QTest::newRow("no letter to encrypt") << "123 жъ" << Press::ReturnInInputBox << 1
                                               << "криптиран текст: няма латински букви";
+        // %1: the square shown after the press.
         QTest::newRow("Space on Чисти")
-                << "Rodina" << Press::SpaceOnClear << 1 << "полетата са празни, нов квадрат";
+                << "Rodina" << Press::SpaceOnClear << 1 << "полетата са празни, нов квадрат: %1";
+        QTest::newRow("Space on Чисти, twice")
+                << "Rodina" << Press::SpaceOnClear << 2 << "полетата са празни, нов квадрат: %1";
     }
 
     void pressesTellTheirResult()
@@ -163,7 +200,9 @@ private slots:
             QVERIFY(told);
             QVERIFY(QAccessible::uniqueId(told) != beforeId);
             QCOMPARE(told->role(), QAccessible::Notification);
-            QCOMPARE(told->text(QAccessible::Name), message);
+            QCOMPARE(told->text(QAccessible::Name),
+                     message.contains(u"%1") ? message.arg(SquareByRows(f.SquareShown()))
+                                             : message);
             QVERIFY(told->parent());
             QCOMPARE(told->parent()->object(), &f.window);
         }
@@ -173,6 +212,77 @@ private slots:
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&f.window);
         for (int i = 0; i < window->childCount(); ++i)
             QVERIFY(window->child(i)->role() != QAccessible::Notification);
+    }
+
+    // Presses come faster than a screen reader reads: each message must still hold its words when
+    // the screen reader comes to it, after the later ones are out.
+    void quickPressesKeepTheirWords()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Command1(1)->setFocus(Qt::TabFocusReason);
+        QList<QAccessible::Id> told;
+        QStringList squares;
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(f.Command1(1), Qt::Key_Space);
+            QVERIFY(LastAnnouncement());
+            told << QAccessible::uniqueId(LastAnnouncement());
+            squares << f.SquareShown();
+        }
+        for (int i = 0; i < told.size(); ++i) {
+            QAccessibleInterface *message = QAccessible::accessibleInterface(told[i]);
+            QVERIFY2(message, qPrintable(QStringLiteral("message %1 is gone").arg(i + 1)));
+            QCOMPARE(message->text(QAccessible::Name),
+                     QStringLiteral("полетата са празни, нов квадрат: %1")
+                             .arg(SquareByRows(squares[i])));
+        }
+        // The last one is the window as it is now.
+        QCOMPARE(squares.last(), f.SquareShown());
+    }
+
+    void fullBoxIsToldOncePerRefusal_data()
+    {
+        QTest::addColumn<int>("filled"); // letters in the box before
+        QTest::addColumn<QStringList>("steps"); // typed text, or "paste:TEXT", or "Backspace"
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("length"); // of the text after
+        QTest::newRow("letters typed past the limit") << 40 << QStringList { "bcd" } << 1 << 40;
+        QTest::newRow("the last letter that fits") << 39 << QStringList { "b" } << 0 << 40;
+        QTest::newRow("one past the last that fits") << 39 << QStringList { "bc" } << 1 << 40;
+        QTest::newRow("a paste cut to fit") << 38 << QStringList { "paste:abcd" } << 1 << 40;
+        QTest::newRow("a paste that fits") << 30 << QStringList { "paste:abcd" } << 0 << 34;
+        QTest::newRow("a paste, then letters")
+                << 38 << QStringList { "paste:abcd", "ef" } << 1 << 40;
+        QTest::newRow("refused, a letter taken back, refused again")
+                << 40 << QStringList { "b", "Backspace", "xy" } << 2 << 40;
+    }
+
+    void fullBoxIsToldOncePerRefusal()
+    {
+        QFETCH(int, filled);
+        QFETCH(QStringList, steps);
+        QFETCH(int, times);
+        QFETCH(int, length);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        box->setFocus(Qt::OtherFocusReason);
+        box->setText(QString(filled, u'a'));
+        box->end(false);
+        ToldEvents told;
+        for (const QString &step : steps) {
+            if (step == u"Backspace") {
+                QTest::keyClick(box, Qt::Key_Backspace);
+            } else if (step.startsWith(u"paste:")) {
+                QGuiApplication::clipboard()->setText(step.mid(6));
+                QTest::keySequence(box, QKeySequence::Paste);
+            } else {
+                QTest::keyClicks(box, step);
+            }
+        }
+        QCOMPARE(box->text().size(), length);
+        const QStringList expected(times, QStringLiteral("полето е пълно: най-много 40 знака"));
+        QCOMPARE(told.Announced(), expected);
     }
 
     void boxTextIsOneAttributeRun_data()

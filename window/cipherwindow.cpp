@@ -264,7 +264,7 @@ void CipherWindow::OnCommandClick(int index)
         break;
     case 1:
         m_model.ClearAll();
-        AnnounceCleared();
+        AnnounceCleared(m_model.Square());
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "inputlineedit.h"
 
+#include "accessible/announcement.h"
 #include "inputlimitvalidator.h"
 
 #include <QClipboard>
@@ -11,6 +12,15 @@ InputLineEdit::InputLineEdit(int maxCharacters, QWidget *parent)
 {
     // Still needed for what arrives as a whole new text: a screen reader's edits.
     setValidator(new InputLimitValidator(maxCharacters, this));
+    connect(this, &QLineEdit::textChanged, this, [this] { m_toldFull = false; });
+}
+
+void InputLineEdit::TellFull()
+{
+    if (m_toldFull)
+        return;
+    m_toldFull = true;
+    AnnounceInputFull(m_maxCharacters);
 }
 
 QString InputLineEdit::Fitting(const QString &added) const
@@ -38,8 +48,11 @@ void InputLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
         const QString pasted = QGuiApplication::clipboard()->text();
+        const QString fitting = Fitting(pasted);
         if (!pasted.isEmpty())
-            insert(Fitting(pasted));
+            insert(fitting);
+        if (fitting != pasted)
+            TellFull();
         event->accept();
         return;
     }
@@ -51,6 +64,7 @@ void InputLineEdit::keyPressEvent(QKeyEvent *event)
     if (!isReadOnly() && !shortcut && !typed.isEmpty() && typed.at(0).isPrint()
         && Fitting(typed).isEmpty()) {
         event->accept(); // refused whole, as a plain length limit refuses it
+        TellFull();
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -67,4 +81,11 @@ void InputLineEdit::inputMethodEvent(QInputMethodEvent *event)
     cut.setCommitString(fitting, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&cut);
     event->accept();
+    TellFull();
+}
+
+void InputLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    m_toldFull = false;
+    QLineEdit::focusOutEvent(event);
 }

@@ -1,8 +1,11 @@
 #include "announcement.h"
 
+#include "polybiussquare.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 namespace {
@@ -41,20 +44,30 @@ private:
 
 QAccessible::Id lastId = 0;
 
+// A screen reader asks for a message's words only when it comes to the message, which after quick
+// presses is once the next ones are out: a message gone by then is heard as an empty
+// notification. So the last few stay, more than a pupil presses while one is read.
+constexpr qsizetype KeptMessages = 16;
+
+void Keep(QAccessible::Id id)
+{
+    static QList<QAccessible::Id> kept; // oldest first
+    kept.append(id);
+    while (kept.size() > KeptMessages)
+        QAccessible::deleteAccessibleInterface(kept.takeFirst());
+}
+
 void Announce(const QString &message)
 {
     QWidget *focus = QApplication::focusWidget();
     QWidget *window = focus ? focus->window() : QApplication::activeWindow();
     if (!window)
         return;
-    // The one before goes once this one is out, so that the two are told apart.
-    const QAccessible::Id before = lastId;
     auto *notification = new Notification(window, message);
     lastId = QAccessible::registerAccessibleInterface(notification);
     QAccessibleEvent shown(notification, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    if (before)
-        QAccessible::deleteAccessibleInterface(before);
+    Keep(lastId);
 }
 
 } // namespace
@@ -65,9 +78,23 @@ void AnnounceCipherText(const QString &cipherText)
                                   : QStringLiteral("криптиран текст: %1").arg(cipherText));
 }
 
-void AnnounceCleared()
+void AnnounceCleared(const PolybiusSquare &square)
 {
-    Announce(QStringLiteral("полетата са празни, нов квадрат"));
+    // Row by row, each letter apart, so that it is spelt rather than read as a word.
+    QStringList rows;
+    for (int row = 0; row < PolybiusSquare::Side; ++row) {
+        QStringList letters;
+        for (int column = 0; column < PolybiusSquare::Side; ++column)
+            letters << square.Cell(row * PolybiusSquare::Side + column);
+        rows << QStringLiteral("ред %1: %2").arg(row + 1).arg(letters.join(u' '));
+    }
+    Announce(QStringLiteral("полетата са празни, нов квадрат: %1")
+                     .arg(rows.join(QStringLiteral("; "))));
+}
+
+void AnnounceInputFull(int maxCharacters)
+{
+    Announce(QStringLiteral("полето е пълно: най-много %1 знака").arg(maxCharacters));
 }
 
 QAccessibleInterface *LastAnnouncement()
