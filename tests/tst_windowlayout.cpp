@@ -366,9 +366,9 @@ private slots:
                  QStringLiteral("Криптирай"));
         QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(f.Label3(11));
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("N"));
-        QCOMPARE(cell->text(QAccessible::Description),
-                 QStringLiteral("буква N, ред 3, колона 2, код 32"));
-        QCOMPARE(f.Label3(11)->toolTip(), cell->text(QAccessible::Description));
+        // The letter is the cell's name; its description says where it stands.
+        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("ред 3, колона 2, код 32"));
+        QCOMPARE(f.Label3(11)->toolTip(), QStringLiteral("буква N, ред 3, колона 2, код 32"));
     }
 };
 

@@ -196,9 +196,10 @@ private slots:
             QAccessibleInterface *before = LastAnnouncement();
             const QAccessible::Id beforeId = before ? QAccessible::uniqueId(before) : 0;
             QTest::keyClick(focus, key);
+            // A press soon after the one before is told once the presses stop.
+            QTRY_VERIFY(LastAnnouncement()
+                        && QAccessible::uniqueId(LastAnnouncement()) != beforeId);
             QAccessibleInterface *told = LastAnnouncement();
-            QVERIFY(told);
-            QVERIFY(QAccessible::uniqueId(told) != beforeId);
             QCOMPARE(told->role(), QAccessible::Notification);
             QCOMPARE(told->text(QAccessible::Name),
                      message.contains(u"%1") ? message.arg(SquareByRows(f.SquareShown()))
@@ -214,30 +215,83 @@ private slots:
             QVERIFY(window->child(i)->role() != QAccessible::Notification);
     }
 
-    // Presses come faster than a screen reader reads: each message must still hold its words when
-    // the screen reader comes to it, after the later ones are out.
-    void quickPressesKeepTheirWords()
+    // Presses come faster than a screen reader reads. The first is told at once; the others,
+    // each soon after the one before, once they stop, in one message that tells the window as it
+    // is then. Every message keeps its words for a screen reader that comes to it late.
+    void quickPressesEndWithTheCurrentResult()
     {
         WindowFixture f;
         QVERIFY(f.Ready());
         f.Command1(1)->setFocus(Qt::TabFocusReason);
-        QList<QAccessible::Id> told;
+        ToldEvents told;
         QStringList squares;
         for (int i = 0; i < 10; ++i) {
             QTest::keyClick(f.Command1(1), Qt::Key_Space);
-            QVERIFY(LastAnnouncement());
-            told << QAccessible::uniqueId(LastAnnouncement());
-            squares << f.SquareShown();
+            squares << SquareByRows(f.SquareShown());
         }
-        for (int i = 0; i < told.size(); ++i) {
-            QAccessibleInterface *message = QAccessible::accessibleInterface(told[i]);
+        QCOMPARE(told.Announced().size(), 1);
+        QTRY_COMPARE(told.Announced().size(), 2);
+        const QString cleared = QStringLiteral("полетата са празни, нов квадрат: %1");
+        QCOMPARE(told.Announced(),
+                 QStringList({ cleared.arg(squares.first()), cleared.arg(squares.last()) }));
+        QCOMPARE(squares.last(), SquareByRows(f.SquareShown()));
+
+        // A press after a pause is told at once again.
+        QTest::qWait(600);
+        QCOMPARE(told.Announced().size(), 2);
+        QTest::keyClick(f.Command1(1), Qt::Key_Space);
+        QCOMPARE(told.Announced().size(), 3);
+    }
+
+    void messagesKeepTheirWords()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Command1(1)->setFocus(Qt::TabFocusReason);
+        QList<QAccessible::Id> ids;
+        QStringList squares;
+        for (int i = 0; i < 3; ++i) {
+            const QAccessible::Id before =
+                    LastAnnouncement() ? QAccessible::uniqueId(LastAnnouncement()) : 0;
+            QTest::keyClick(f.Command1(1), Qt::Key_Space);
+            QTRY_VERIFY(LastAnnouncement() && QAccessible::uniqueId(LastAnnouncement()) != before);
+            ids << QAccessible::uniqueId(LastAnnouncement());
+            squares << SquareByRows(f.SquareShown());
+        }
+        for (int i = 0; i < ids.size(); ++i) {
+            QAccessibleInterface *message = QAccessible::accessibleInterface(ids[i]);
             QVERIFY2(message, qPrintable(QStringLiteral("message %1 is gone").arg(i + 1)));
             QCOMPARE(message->text(QAccessible::Name),
-                     QStringLiteral("полетата са празни, нов квадрат: %1")
-                             .arg(SquareByRows(squares[i])));
+                     QStringLiteral("полетата са празни, нов квадрат: %1").arg(squares[i]));
         }
-        // The last one is the window as it is now.
-        QCOMPARE(squares.last(), f.SquareShown());
+    }
+
+    // A new square is told by the cells' letters alone, and the message after: each event more is
+    // one more a screen reader catching up with quick presses must get through, and Orca 43 drops
+    // messages once it is far behind.
+    void newSquareIsToldByItsLetters()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Command1(1)->setFocus(Qt::TabFocusReason);
+        ToldEvents told;
+        QTest::keyClick(f.Command1(1), Qt::Key_Space);
+        QSet<QObject *> renamed;
+        for (const ToldEvents::Told &event : told.Events()) {
+            if (event.type == QAccessible::NameChanged)
+                renamed.insert(event.object);
+            QVERIFY2(event.type != QAccessible::DescriptionChanged,
+                     qPrintable(event.object ? event.object->objectName() : QString()));
+        }
+        int changed = 0;
+        for (int i = 0; i < 25; ++i) {
+            if (f.Label3(i)->text() != ExampleSquare.mid(i, 1)) {
+                ++changed;
+                QVERIFY2(renamed.contains(f.Label3(i)), qPrintable(f.Label3(i)->objectName()));
+            }
+        }
+        QVERIFY(changed > 0);
+        QCOMPARE(told.Announced().size(), 1);
     }
 
     void fullBoxIsToldOncePerRefusal_data()
@@ -282,6 +336,8 @@ private slots:
         }
         QCOMPARE(box->text().size(), length);
         const QStringList expected(times, QStringLiteral("полето е пълно: най-много 40 знака"));
+        QTRY_COMPARE(told.Announced().size(), expected.size());
+        QTest::qWait(600); // and no more once the presses have stopped
         QCOMPARE(told.Announced(), expected);
     }
 

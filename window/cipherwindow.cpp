@@ -163,6 +163,12 @@ void CipherWindow::BuildControls()
         const int column = PolybiusSquare::ColumnOf(i);
         m_label3[i] = MakeLabel(frame, ArrayName("Label3", i), QString(),
                                 Layout::CellRect(row, column), Layout::Cell);
+        // Where the cell stands, which never changes: a new square is told by the letters alone,
+        // and fewer events reach a screen reader that may be catching up with quick presses.
+        m_label3[i]->setAccessibleDescription(QStringLiteral("ред %1, колона %2, код %3")
+                                                      .arg(row + 1)
+                                                      .arg(column + 1)
+                                                      .arg(PolybiusSquare::CodeOf(i)));
         square.cells << m_label3[i];
     }
     TellAsTable(square);
@@ -296,9 +302,7 @@ void CipherWindow::MirrorSquare()
 {
     for (int i = 0; i < PolybiusSquare::CellCount; ++i) {
         m_label3[i]->setText(m_model.Square().Cell(i));
-        const QString description = CellDescription(m_model.Square(), i);
-        m_label3[i]->setToolTip(description);
-        m_label3[i]->setAccessibleDescription(description);
+        m_label3[i]->setToolTip(CellDescription(m_model.Square(), i));
     }
 }
 
