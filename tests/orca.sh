@@ -296,8 +296,9 @@ row="[A-IK-Z]( [A-IK-Z]){4}"
 hears "Space on the clear button" "празни.*квадрат: ред 1: $row; ред 2: $row; ред 3: $row; ред 4: $row; ред 5: $row"
 hears "Ten quick Spaces on the clear button" "празни.*квадрат: ред 1: $row.*ред 5: $row"
 not_hears "Ten quick Spaces on the clear button" "$empty"
-# The square's last row in flat review, headed by its number, and the same as the last message's.
-hears "Flat review: the clear button's line" "ред 5 $row Чисти"
+# The square's last row in flat review, headed by its number, with nothing from the scrolled
+# explanation beside it, and the same as the last message's.
+hears "Flat review: the clear button's line" "(^|\| )ред 5 $row Чисти"
 last=$(heard "Ten quick Spaces on the clear button" | grep -Eo "ред 5: $row" | tail -n 1 | cut -d' ' -f3- || true)
 shown=$(heard "Flat review: the clear button's line" | grep -Eo "ред 5 $row" | head -n 1 | cut -d' ' -f3- || true)
 if [[ -n $last && $last == "$shown" ]]; then

@@ -535,6 +535,18 @@ private slots:
         QCOMPARE(paragraphs.size(), 12);
         QAccessibleTextInterface *text =
                 QAccessible::queryAccessibleInterface(box)->textInterface();
+        // The blocks painted: from the one at the top of the view to the one at its bottom.
+        const int firstShown = box->cursorForPosition(view.topLeft()).blockNumber();
+        const int lastShown = box->cursorForPosition(view.bottomLeft()).blockNumber();
+        // Where the caret is drawn before a letter, for the blocks painted; none for the others.
+        const auto drawnAt = [&](int position) {
+            QTextCursor caret(box->document());
+            caret.setPosition(position);
+            if (caret.blockNumber() < firstShown || caret.blockNumber() > lastShown)
+                return QRect();
+            const QRect rect = box->cursorRect(caret);
+            return rect.intersects(view) ? rect : QRect();
+        };
         int start = 0;
         QRect previous;
         int shown = 0;
@@ -547,24 +559,34 @@ private slots:
                                           .arg(at.width())
                                           .arg(at.height())
                                           .arg(previous.y());
-            QVERIFY2(!at.isEmpty(), qPrintable(where));
-            // One below the other, each at the left edge, scrolled out of view or not.
-            QVERIFY2(k == 0 || at.top() >= previous.bottom(), qPrintable(where));
-            QVERIFY2(at.left() >= 0 && at.left() < 12, qPrintable(where));
-            if (view.contains(at)) {
+            const QRect caret = drawnAt(start);
+            QTextCursor block(box->document());
+            block.setPosition(start);
+            if (caret.isNull() && block.blockNumber() < lastShown) {
+                // Scrolled up out of view: drawn nowhere, so placed nowhere, not above the box
+                // beside what else is drawn there.
+                QVERIFY2(at.isEmpty(), qPrintable(where));
+            } else if (caret.isNull()) {
+                // Below the view: below the box, one below the other.
+                QVERIFY2(!at.isEmpty() && at.top() >= view.bottom(), qPrintable(where));
+                QVERIFY2(previous.isNull() || at.top() >= previous.bottom(), qPrintable(where));
+                previous = at;
+            } else {
                 ++shown;
-                QVERIFY2(HasInk(drawn, at), qPrintable(where));
-                // Where the caret is drawn when it stands before that letter.
-                QTextCursor caret(box->document());
-                caret.setPosition(start);
-                QCOMPARE(at.topLeft(), box->cursorRect(caret).topLeft());
-                QCOMPARE(text->offsetAtPoint(box->viewport()->mapToGlobal(at.center())), start);
+                QVERIFY2(!at.isEmpty(), qPrintable(where));
+                // One below the other, each at the left edge, where it is drawn.
+                QVERIFY2(previous.isNull() || at.top() >= previous.bottom(), qPrintable(where));
+                QVERIFY2(at.left() >= 0 && at.left() < 12, qPrintable(where));
+                QVERIFY2(HasInk(drawn, at.intersected(view)), qPrintable(where));
+                QCOMPARE(at.topLeft(), caret.topLeft());
+                if (view.contains(at.center()))
+                    QCOMPARE(text->offsetAtPoint(box->viewport()->mapToGlobal(at.center())), start);
                 // The next letter on the same line, to its right.
                 const QRect next = CharacterRect(box, start + 1);
                 QCOMPARE(next.top(), at.top());
                 QVERIFY2(next.left() >= at.right(), qPrintable(where));
+                previous = at;
             }
-            previous = at;
             start += int(paragraphs[k].size()) + 1;
         }
         QVERIFY2(shown > 0, "no paragraph begins in view");

@@ -75,6 +75,12 @@ QRect PlainTextAccessible::characterRect(int offset) const
         return {};
     const QPointF shown = m_edit->cursorRect(top).topLeft() + (at->topLeft() - origin->topLeft());
     const QRect inViewport = QRectF(shown, at->size()).toAlignedRect();
+    // Scrolled up out of view, a character is drawn nowhere. Orca's flat review takes any place
+    // in the window as shown, and would read such a line with whatever is drawn beside its place,
+    // above the box. Below the view they keep their places, below the box: Orca finds the lines
+    // in view by halving, and takes a character that has no place for one above them.
+    if (inViewport.bottom() < 0)
+        return {};
     return { m_edit->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size() };
 }
 
