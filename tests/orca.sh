@@ -155,6 +155,8 @@ press "Tab to the explanation" "Обяснение" Tab
 press "Flat review: this line" "Квадратът" KP_Up
 press "Flat review: the next line" "семантиката" KP_Page_Up
 press "Flat review: the line after" "последователността" KP_Page_Up
+# The caret, line by line too.
+press "Down in the explanation" "семантиката" Down
 press "Ctrl+End in the explanation" "control" ctrl+End
 "$(dirname "$0")/textextents.py" "the explanation's lines, at the end" >>"$work/extents" 2>&1 || true
 press "Tab back to the input box, now full" "текст за криптиране" Tab
@@ -267,6 +269,8 @@ hears "Flat review: the next line" "семантиката на буквите"
 not_hears "Flat review: the next line" "Квадратът|Латинската"
 hears "Flat review: the line after" "последователността им"
 not_hears "Flat review: the line after" "семантиката|Латинската"
+hears "Down in the explanation" "кодиране семантиката на буквите"
+not_hears "Down in the explanation" "Квадратът|Латинската"
 # A box is heard with its whole text, once: not a letter short, not first alone and then again.
 hears_times() { # hears_times NAME REGEX N: what was spoken after press NAME matches REGEX N times
     local said count
