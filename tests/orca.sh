@@ -54,7 +54,7 @@ mkdir "$work/home"
 HOME=$work/home script -qfec "exec orca --replace --debug-file=/dev/tty" "$work/orca.log" \
     </dev/null >/dev/null 2>"$work/orca.out" &
 terminal=$!
-pids+=($terminal)
+pids+=("$terminal")
 orca=""
 for _ in $(seq 100); do
     orca=$(pgrep -P "$terminal" -x orca || true)
@@ -62,7 +62,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [[ -n $orca ]] || { echo "FAIL!  : Orca did not start"; cat "$work/orca.out"; exit 1; }
-pids+=($orca)
+pids+=("$orca")
 
 now() { date +%H:%M:%S.%6N; }
 # HH:MM:SS.FRACTION as seconds into the day
@@ -112,7 +112,7 @@ at=$(mark start)
 # No desktop here asks Qt to turn its accessibility bridge on.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
 app=$!
-pids+=($app)
+pids+=("$app")
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Информатика - криптиране' | head -n 1)
 xdotool windowactivate --sync "$window"
 settle "$at" "Обяснение"
