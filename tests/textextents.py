@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Where the explanation's letters are, asked of the running program through AT-SPI as Orca's flat
 review asks: the first letter of each paragraph, and the first of each line in view, must come one
-below the other, each with a place of its own, as they are drawn.
+below the other, each with a place of its own, as they are drawn; those scrolled out of view have
+no place.
 Usage: textextents.py NAME-OF-THE-CHECK (prints PASS/FAIL lines; exits 1 on a failure)"""
 import sys
 import warnings
@@ -55,13 +56,25 @@ def main():
         return view.x <= r[0] and r[0] + r[2] <= view.x + view.width \
             and view.y <= r[1] and r[1] + r[3] <= view.y + view.height
 
+    def placed(r):
+        return r[2] > 0 and r[3] > 0
+
+    # A paragraph begins where it is drawn, below the box when it is below the view, or, scrolled
+    # up out of view, nowhere: a place above the box would put its line beside what is drawn there.
     starts = [0] + [i + 1 for i, c in enumerate(whole[:-1]) if c == "\n"]
     rects = [extents(s) for s in starts]
+    before = None
     for k, r in enumerate(rects):
-        if r[2] <= 0 or r[3] <= 0:
-            failures.append(f"paragraph {k + 1} has no place: {r}")
-        elif k and r[1] <= rects[k - 1][1]:
-            failures.append(f"paragraph {k + 1} at {r}, not below paragraph {k} at {rects[k - 1]}")
+        if not placed(r):
+            continue
+        if r[1] + r[3] <= view.y:
+            failures.append(f"paragraph {k + 1} at {r}, above the box at {view.x},{view.y}")
+        elif before is not None and r[1] <= rects[before][1]:
+            failures.append(f"paragraph {k + 1} at {r}, not below paragraph {before + 1} at "
+                            f"{rects[before]}")
+        before = k
+    if before is None:
+        failures.append("no paragraph begins in view")
 
     # The lines as flat review takes them, and those of them in view.
     lines = []
@@ -75,7 +88,8 @@ def main():
     shown = [line for line in lines if inside(line[2])]
     if not shown:
         failures.append(f"no line in view {view.x},{view.y} {view.width}x{view.height}")
-    for (_, _, a), (_, said, b) in zip(lines, lines[1:]):
+    placed_lines = [line for line in lines if placed(line[2])]
+    for (_, _, a), (_, said, b) in zip(placed_lines, placed_lines[1:]):
         if b[1] < a[1] + a[3]:
             failures.append(f"line '{said[:30]}' at {b} overlaps the line before, at {a}")
     # In view, the lines come one after the other with nothing left out.

@@ -3,14 +3,18 @@
 // again when the learner moves about the window. From Qt 6.8 it is Qt's own announcement. Qt 6.4
 // has none, and tells a screen reader of a changed name or description without the new text, which
 // Orca 43 then cannot speak; Orca does speak a notification as it is shown. There each message is
-// such a notification, drawn nowhere, and it goes when the next one comes.
+// such a notification, drawn nowhere; the last few are kept while a screen reader catches up.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 
+class PolybiusSquare;
+
 void AnnounceCipherText(const QString &cipherText);
-void AnnounceCleared();
+void AnnounceCleared(const PolybiusSquare &square);
+// A key, a paste or an input method refused for want of room.
+void AnnounceInputFull(int maxCharacters);
 
 // The message last announced, as a screen reader was told of it, and the window it was told in;
 // the number is new with each message. All empty before the first.
