@@ -356,14 +356,18 @@ void WebMirror::SyncOptions(QAccessibleInterface *list, const QString &key, Mirr
         SetProperty(item, "textContent", cell->text(QAccessible::Name));
         const QString description = cell->text(QAccessible::Description);
         Set(item, "aria-description", description.isEmpty() ? QString() : description);
+        // A pick is a selection in the focused list alone: a screen reader moves to a row
+        // selected in a list it is not in. The others show the same step as their current one.
+        const bool picked = state.selected;
         Set(item, "aria-selected",
-            state.selected ? QStringLiteral("true") : QStringLiteral("false"));
+            picked && listFocused ? QStringLiteral("true") : QStringLiteral("false"));
+        Set(item, "aria-current", picked && !listFocused ? QStringLiteral("step") : QString());
         SetGeometry(item, cell);
-        // The current row counts only in the focused list: the others keep one too.
-        if (listFocused && state.focused)
+        // The focused list names its picked row, which has the window's focus; with no step
+        // picked the list itself is told, and the first pick is then a change of row.
+        if (listFocused && state.focused && picked)
             current = ElementId(rowKey);
     }
-    // The list holds the page's focus, and names its current row as both browsers follow it.
     Set(mirror, "aria-activedescendant", current.isEmpty() ? QString() : current);
 }
 
