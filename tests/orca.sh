@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # A blind learner's lesson, heard through Orca itself: the program on a private Xvfb display, a
 # private D-Bus session and accessibility bus, a window manager, and Orca with a debug file and a
-# home of its own. Keys go in as a learner presses them, a little apart; once Orca has ended, each
-# of its "SPEECH OUTPUT" lines is put with the last key pressed before it, and what must be heard
-# after each key is checked: every Tab stop by the words beside it on screen, every step row by
-# its letter, code, pair and cipher letter, the picked step on entering a list, the result of
-# "Криптирай" and "Чисти", and the explanation line by line in flat review; where the explanation's
-# lines are is also asked of AT-SPI itself, as flat review asks it. Orca's exact phrasing is not
-# checked.
+# home of its own. Keys go in as a learner presses them: each waits until Orca has said what that
+# key must bring and has then fallen quiet, however long a loaded machine takes, so that what is
+# heard is put with the key that brought it. Once Orca has ended, each of its "SPEECH OUTPUT"
+# lines is put with the last key pressed before it, and what must be heard after each key is
+# checked: every Tab stop by the words beside it on screen, a box with its whole text, once, every
+# step row by its letter, code, pair and cipher letter, the picked step on entering a list, the
+# result of "Криптирай" and "Чисти" after one press and after quick ones, the full box told, a cell
+# of the square with its row and column, and the explanation line by line in flat review; where
+# the explanation's lines are is also asked of AT-SPI itself, as flat review asks it. Orca's exact
+# phrasing is not checked.
 # Usage: orca.sh PATH-TO-BIFID
 set -euo pipefail
 program=$(realpath "$1")
@@ -39,70 +42,139 @@ else
     trap 'stop_all; rm -rf "$work"' EXIT
 fi
 export TZ=UTC # Orca stamps its lines with the local time of day; so do the key presses below
-gap=${BIFID_ORCA_GAP:-1.5}
+wait_limit=${BIFID_ORCA_WAIT:-30} # seconds a key may take to be heard, however loaded the machine
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 pids+=($!)
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 mkdir "$work/home"
-HOME=$work/home orca --replace --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
-orca=$!
+# Orca writes its debug file a block at a time, and a terminal a line at a time: on a terminal of
+# its own its lines can be followed as they come.
+HOME=$work/home script -qfec "exec orca --replace --debug-file=/dev/tty" "$work/orca.log" \
+    </dev/null >/dev/null 2>"$work/orca.out" &
+terminal=$!
+pids+=($terminal)
+orca=""
+for _ in $(seq 100); do
+    orca=$(pgrep -P "$terminal" -x orca || true)
+    [[ -n $orca ]] && break
+    sleep 0.1
+done
+[[ -n $orca ]] || { echo "FAIL!  : Orca did not start"; cat "$work/orca.out"; exit 1; }
 pids+=($orca)
-sleep 3 # Orca registers for events before the program starts
 
 now() { date +%H:%M:%S.%6N; }
-echo "$(now) start" >"$work/presses"
+# HH:MM:SS.FRACTION as seconds into the day
+seconds() {
+    awk '{ split(substr($0, 1, 15), t, ":"); printf "%.6f\t%s\n", t[1] * 3600 + t[2] * 60 + t[3], substr($0, 17) }'
+}
+# Each spoken line so far, as "SECONDS<TAB>TEXT".
+spoken_lines() {
+    tr -d '\r' <"$work/orca.log" | grep -a "SPEECH OUTPUT: '" |
+        sed -E "s/^([0-9:.]{15}) - SPEECH OUTPUT: '(.*)' ?[[{].*$/\1 \2/" | seconds
+}
+said_since() { # said_since SECONDS: everything spoken from then on, on one line
+    spoken_lines | awk -F'\t' -v t="$1" '$1 >= t { printf "%s | ", $2 }'
+}
+quiet() { # until Orca's debug file has not grown for a second, or the time is up
+    local size before=-1 deadline=$1
+    while ((SECONDS < deadline)); do
+        size=$(stat -c %s "$work/orca.log")
+        [[ $size == "$before" ]] && return
+        before=$size
+        sleep 1
+    done
+}
+settle() { # settle SECONDS REGEX: until what was said since then matches, and Orca is quiet
+    local deadline=$((SECONDS + wait_limit))
+    until said_since "$1" | grep -Eq -- "$2"; do
+        if ((SECONDS >= deadline)); then
+            echo "NOTE   : waited ${wait_limit} s for /$2/ in vain" >&2
+            break
+        fi
+        sleep 0.2
+    done
+    quiet "$deadline"
+}
+mark() { # mark NAME: NAME heads what is heard from now until the next mark; prints the moment
+    local at
+    at=$(now)
+    echo "$at $1" >>"$work/presses"
+    echo "$at" | seconds | cut -f1
+}
+
+until grep -aq "Startup complete" "$work/orca.log" 2>/dev/null; do # Orca listens for events
+    ((SECONDS < wait_limit)) || { echo "FAIL!  : Orca did not get ready"; exit 1; }
+    sleep 0.2
+done
+at=$(mark start)
 # No desktop here asks Qt to turn its accessibility bridge on.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
 app=$!
 pids+=($app)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Информатика - криптиране' | head -n 1)
 xdotool windowactivate --sync "$window"
-sleep 3
+settle "$at" "Обяснение"
 
-press() { # press NAME KEYS...: NAME heads what is heard until the next press
-    echo "$(now) $1" >>"$work/presses"
-    shift
+press() { # press NAME WAIT-FOR KEYS...: the keys, 0.1 s apart, then until WAIT-FOR is heard
+    local name=$1 expect=$2 at
+    shift 2
+    at=$(mark "$name")
     xdotool key --delay 100 "$@"
-    sleep "$gap"
+    settle "$at" "$expect"
 }
-typed() {
-    echo "$(now) typed $1" >>"$work/presses"
-    xdotool type --delay 60 "$1"
-    sleep "$gap"
+typed() { # typed NAME TEXT WAIT-FOR
+    local at
+    at=$(mark "$1")
+    xdotool type --delay 60 "$2"
+    settle "$at" "$3"
 }
 
-press "Tab to the input box" Tab
-typed "Rodina"
-press "Return" Return
-press "Tab to the encrypt button" Tab
-press "Space on the encrypt button" space
-press "Tab to the clear button" Tab
-press "Tab to the text's letters" Tab
-press "Down in the text's letters" Down
-press "Down again in the text's letters" Down
-press "Tab to the codes" Tab
-press "Down in the codes" Down
-press "Tab to the output box" Tab
-press "Tab to the pairs" Tab
-press "Down in the pairs" Down
-press "Tab to the cipher letters" Tab
-press "Down in the cipher letters" Down
-press "Tab to the explanation" Tab
+step_heard="стъпка [0-9]+ от"
+press "Tab to the input box" "текст за криптиране" Tab
+typed "typed Rodina" "Rodina" "(^|\| )a "
+press "Return" "криптиран текст: [A-IK-Z]" Return
+press "Tab to the encrypt button" "Криптирай" Tab
+press "Space on the encrypt button" "криптиран текст: [A-IK-Z]" space
+press "Tab to the clear button" "Чисти" Tab
+press "Tab to the text's letters" "Буква на текста" Tab
+press "Down in the text's letters" "$step_heard" Down
+press "Down again in the text's letters" "$step_heard" Down
+press "Tab to the codes" "Номер.*$step_heard" Tab
+press "Down in the codes" "$step_heard" Down
+press "Tab to the output box" "криптиран текст.*[A-IK-Z]{6}" Tab
+press "Tab to the pairs" "Шифър.*$step_heard" Tab
+press "Down in the pairs" "$step_heard" Down
+press "Tab to the cipher letters" "Буква на шифъра.*$step_heard" Tab
+press "Down in the cipher letters" "$step_heard" Down
+press "Tab to the explanation" "Обяснение" Tab
 # Where its letters are, asked as flat review asks, at the top and once it is scrolled to the end.
 "$(dirname "$0")/textextents.py" "the explanation's lines, at the top" >"$work/extents" 2>&1 || true
 # Orca's flat review, line by line on the keypad (KP_8 this line, KP_9 the next).
-press "Flat review: this line" KP_Up
-press "Flat review: the next line" KP_Page_Up
-press "Flat review: the line after" KP_Page_Up
-press "Ctrl+End in the explanation" ctrl+End
+press "Flat review: this line" "Квадратът" KP_Up
+press "Flat review: the next line" "семантиката" KP_Page_Up
+press "Flat review: the line after" "последователността" KP_Page_Up
+press "Ctrl+End in the explanation" "control" ctrl+End
 "$(dirname "$0")/textextents.py" "the explanation's lines, at the end" >>"$work/extents" 2>&1 || true
-press "Tab back to the input box, now full" Tab
-press "Tab to the encrypt button again" Tab
-press "Tab to the clear button again" Tab
-press "Space on the clear button" space
-echo "$(now) end" >>"$work/presses"
+press "Tab back to the input box, now full" "текст за криптиране" Tab
+# Typing replaces the selected text; ten letters four times fill the box, the last two are refused.
+typed "typed past the limit" "abcdefghikabcdefghikabcdefghikabcdefghiklm" "40 знака"
+press "Two Returns 0.1 s apart" "криптиран текст: [A-IK-Z]{40}.*криптиран текст: [A-IK-Z]{40}" \
+    Return Return
+press "Tab to the encrypt button again" "Криптирай" Tab
+press "Shift+Tab back to the input box" "текст за криптиране" shift+Tab
+press "Tab to the encrypt button once more" "Криптирай" Tab
+press "Tab to the clear button again" "Чисти" Tab
+press "Space on the clear button" "празни.*ред 5" space
+press "Ten quick Spaces on the clear button" "празни.*ред 5" \
+    space space space space space space space space space space
+# The square in flat review: the button's line is the square's last row; the item before the
+# button is the last cell, and Orca+KP_5 tells that cell where it stands.
+press "Flat review: the clear button's line" "Чисти" KP_Up
+press "Flat review: the item before" "(^|\| )[A-IK-Z]\.? \|" KP_Left
+press "Flat review: the cell, where it stands" "колона" KP_Insert+KP_Begin
+mark end >/dev/null
 
 # Orca writes its debug file in blocks: read it only once Orca has ended. It takes a signal only
 # when an event wakes it, so a key is pressed until it has gone.
@@ -121,12 +193,7 @@ kill "$app"
 wait "$app" 2>/dev/null || true
 
 # Each spoken line, as "SECONDS<TAB>TEXT", then each press as "SECONDS<TAB>NAME".
-seconds() {
-    awk '{ split(substr($0, 1, 15), t, ":"); printf "%.6f\t%s\n", t[1] * 3600 + t[2] * 60 + t[3], substr($0, 17) }'
-}
-grep -a "SPEECH OUTPUT: '" "$work/orca.log" |
-    sed -E "s/^([0-9:.]{15}) - SPEECH OUTPUT: '(.*)' ?[[{].*$/\1 \2/" |
-    seconds >"$work/spoken"
+spoken_lines >"$work/spoken"
 seconds <"$work/presses" >"$work/pressed"
 # heard NAME: everything spoken from press NAME up to the next press, on one line.
 heard() {
@@ -200,9 +267,52 @@ hears "Flat review: the next line" "семантиката на буквите"
 not_hears "Flat review: the next line" "Квадратът|Латинската"
 hears "Flat review: the line after" "последователността им"
 not_hears "Flat review: the line after" "семантиката|Латинската"
-# Orca 43 reads a selected text without its last letter ("RODIN selected").
-hears "Tab back to the input box, now full" "текст за криптиране.*RODIN"
-hears "Space on the clear button" "празни.*квадрат"
+# A box is heard with its whole text, once: not a letter short, not first alone and then again.
+hears_times() { # hears_times NAME REGEX N: what was spoken after press NAME matches REGEX N times
+    local said count
+    said=$(heard "$1")
+    count=$(grep -Eo -- "$2" <<<"$said" | wc -l || true)
+    if [[ $count -eq $3 ]]; then
+        echo "PASS   : $1: /$2/ heard $3 times: '$said'"
+        passes=$((passes + 1))
+    else
+        echo "FAIL!  : $1: /$2/ heard $count times, not $3: '$said'"
+        failures=$((failures + 1))
+    fi
+}
+hears "Tab back to the input box, now full" "текст за криптиране.*RODINA"
+hears_times "Tab back to the input box, now full" "RODIN" 1
+full="(ABCDEFGHIK){4}"
+hears "Shift+Tab back to the input box" "текст за криптиране.*$full"
+hears_times "Shift+Tab back to the input box" "ABCDEFGHIK[A-Z]*" 1
+hears_times "Shift+Tab back to the input box" "$full" 1
+# The box full: told once for the two letters refused.
+hears_times "typed past the limit" "40 знака" 1
+# Every press is answered with its words, and the last with what the window holds.
+empty="(^|\| )(notification|известяване)\.? (\||$)"
+hears_times "Two Returns 0.1 s apart" "криптиран текст: [A-IK-Z]{40}" 2
+not_hears "Two Returns 0.1 s apart" "$empty"
+row="[A-IK-Z]( [A-IK-Z]){4}"
+hears "Space on the clear button" "празни.*квадрат: ред 1: $row; ред 2: $row; ред 3: $row; ред 4: $row; ред 5: $row"
+hears "Ten quick Spaces on the clear button" "празни.*квадрат: ред 1: $row.*ред 5: $row"
+not_hears "Ten quick Spaces on the clear button" "$empty"
+# The square's last row in flat review, headed by its number, and the same as the last message's.
+hears "Flat review: the clear button's line" "ред 5 $row Чисти"
+last=$(heard "Ten quick Spaces on the clear button" | grep -Eo "ред 5: $row" | tail -n 1 | cut -d' ' -f3- || true)
+shown=$(heard "Flat review: the clear button's line" | grep -Eo "ред 5 $row" | head -n 1 | cut -d' ' -f3- || true)
+if [[ -n $last && $last == "$shown" ]]; then
+    echo "PASS   : the last message's row 5, $last, is the square's as shown"
+    passes=$((passes + 1))
+else
+    echo "FAIL!  : the last message's row 5, '$last', is not the square's as shown, '$shown'"
+    failures=$((failures + 1))
+fi
+# A cell with its row and column: the last cell of row 5, its letter the row's last.
+cell=${shown: -1}
+hears "Flat review: the item before" "(^|\| )${cell:-?}\.? \|"
+hears "Flat review: the cell, where it stands" "ред 5"
+hears "Flat review: the cell, where it stands" "колона 5"
+hears "Flat review: the cell, where it stands" "(^|[ |])${cell:-?}([ .|]|$)"
 # The message goes with the press, not with the control: back on a button, it is not heard again.
 not_hears "Tab to the encrypt button again" "криптиран текст: [A-IK-Z]"
 while read -r line; do
@@ -228,6 +338,7 @@ else
     echo "FAIL!  : the ciphertext heard on Return, '$told', is not the output box's, '$cipher'"
     failures=$((failures + 1))
 fi
+hears_times "Tab to the output box" "[A-IK-Z]{5,}" 1
 letters=""
 for name in "Down in the text's letters" "Down again in the text's letters" "Down in the codes" \
     "Down in the pairs" "Down in the cipher letters"; do

@@ -141,7 +141,12 @@ private slots:
             QCOMPARE(label->text(), text);
             QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
             QCOMPARE(label->frameShape(), QFrame::NoFrame);
-            QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), text);
+            // The square's numbers say to a screen reader what they head.
+            QString told = text;
+            if (name.startsWith(u"Label2("))
+                told = (name < u"Label2(5)" ? QStringLiteral("колона ") : QStringLiteral("ред "))
+                        + text;
+            QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), told);
             // Nothing the label shows is cut off, at any scale.
             QEXPECT_FAIL("pair header", "at 12 pt the word is 51 px wide, its header 49 px",
                          Continue);
@@ -361,9 +366,9 @@ private slots:
                  QStringLiteral("Криптирай"));
         QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(f.Label3(11));
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("N"));
-        QCOMPARE(cell->text(QAccessible::Description),
-                 QStringLiteral("буква N, ред 3, колона 2, код 32"));
-        QCOMPARE(f.Label3(11)->toolTip(), cell->text(QAccessible::Description));
+        // The letter is the cell's name; its description says where it stands.
+        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("ред 3, колона 2, код 32"));
+        QCOMPARE(f.Label3(11)->toolTip(), QStringLiteral("буква N, ред 3, колона 2, код 32"));
     }
 };
 

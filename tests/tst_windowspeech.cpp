@@ -7,7 +7,12 @@
 #include "windowfixture.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QScrollBar>
+#include <QSet>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -19,6 +24,19 @@ QRect CharacterRect(QPlainTextEdit *box, int offset)
     if (global.isEmpty())
         return global;
     return { box->viewport()->mapFromGlobal(global.topLeft()), global.size() };
+}
+
+// "ред 1: E H Z P F; ред 2: …" for the 25 letters of a square, row by row.
+QString SquareByRows(const QString &letters)
+{
+    QStringList rows;
+    for (int row = 0; row < 5; ++row) {
+        QStringList spelt;
+        for (const QChar letter : letters.mid(5 * row, 5))
+            spelt << letter;
+        rows << QStringLiteral("ред %1: %2").arg(row + 1).arg(spelt.join(u' '));
+    }
+    return rows.join(QStringLiteral("; "));
 }
 
 bool HasInk(const QImage &image, const QRect &rect)
@@ -34,6 +52,84 @@ bool HasInk(const QImage &image, const QRect &rect)
     }
     return false;
 }
+
+// What a screen reader would be told, as it is told, while one lives.
+class ToldEvents
+{
+public:
+    struct Told
+    {
+        QAccessible::Event type;
+        QObject *object;
+        QString announced; // what a message said, for a message
+    };
+
+    // Qt sends no event while no screen reader is known to listen; offscreen, none is until the
+    // platform is told so (Qt 6.4's QAccessible::setActive tells only observers).
+    ToldEvents()
+    {
+        QPlatformAccessibility *platform =
+                QGuiApplicationPrivate::platformIntegration()->accessibility();
+        if (platform) {
+            m_wasActive = platform->isActive();
+            platform->setActive(true);
+        }
+        s_told = &m_told;
+        m_before = QAccessible::installUpdateHandler(&Record);
+    }
+    ~ToldEvents()
+    {
+        QAccessible::installUpdateHandler(m_before);
+        s_told = nullptr;
+        if (QPlatformAccessibility *platform =
+                    QGuiApplicationPrivate::platformIntegration()->accessibility())
+            platform->setActive(m_wasActive);
+    }
+    bool Listening() const { return QAccessible::isActive(); }
+
+    const QList<Told> &Events() const { return m_told; }
+    QStringList Announced() const
+    {
+        QStringList announced;
+        for (const Told &told : m_told) {
+            if (!told.announced.isEmpty())
+                announced << told.announced;
+        }
+        return announced;
+    }
+    void Clear() { m_told.clear(); }
+    // Where the first event of `type` on `object` is, or -1.
+    qsizetype First(QAccessible::Event type, QObject *object) const
+    {
+        for (qsizetype i = 0; i < m_told.size(); ++i) {
+            if (m_told[i].type == type && m_told[i].object == object)
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    static void Record(QAccessibleEvent *event)
+    {
+        if (!s_told)
+            return;
+        QString announced;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement)
+            announced = static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#endif
+        QAccessibleInterface *about = event->accessibleInterface();
+        if (event->type() == QAccessible::ObjectShow && about
+            && about->role() == QAccessible::Notification)
+            announced = about->text(QAccessible::Name);
+        s_told->append({ event->type(), event->object(), announced });
+    }
+
+    static inline QList<Told> *s_told = nullptr;
+    QList<Told> m_told;
+    QAccessible::UpdateHandler m_before = nullptr;
+    bool m_wasActive = false;
+};
 
 } // namespace
 
@@ -59,8 +155,11 @@ private slots:
                 << "Rodina" << Press::ReturnOnEncrypt << 2 << "криптиран текст: NNRKDI";
         QTest::newRow("no letter to encrypt") << "123 жъ" << Press::ReturnInInputBox << 1
                                               << "криптиран текст: няма латински букви";
+        // %1: the square shown after the press.
         QTest::newRow("Space on Чисти")
-                << "Rodina" << Press::SpaceOnClear << 1 << "полетата са празни, нов квадрат";
+                << "Rodina" << Press::SpaceOnClear << 1 << "полетата са празни, нов квадрат: %1";
+        QTest::newRow("Space on Чисти, twice")
+                << "Rodina" << Press::SpaceOnClear << 2 << "полетата са празни, нов квадрат: %1";
     }
 
     void pressesTellTheirResult()
@@ -97,11 +196,14 @@ private slots:
             QAccessibleInterface *before = LastAnnouncement();
             const QAccessible::Id beforeId = before ? QAccessible::uniqueId(before) : 0;
             QTest::keyClick(focus, key);
+            // A press soon after the one before is told once the presses stop.
+            QTRY_VERIFY(LastAnnouncement()
+                        && QAccessible::uniqueId(LastAnnouncement()) != beforeId);
             QAccessibleInterface *told = LastAnnouncement();
-            QVERIFY(told);
-            QVERIFY(QAccessible::uniqueId(told) != beforeId);
             QCOMPARE(told->role(), QAccessible::Notification);
-            QCOMPARE(told->text(QAccessible::Name), message);
+            QCOMPARE(told->text(QAccessible::Name),
+                     message.contains(u"%1") ? message.arg(SquareByRows(f.SquareShown()))
+                                             : message);
             QVERIFY(told->parent());
             QCOMPARE(told->parent()->object(), &f.window);
         }
@@ -111,6 +213,302 @@ private slots:
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&f.window);
         for (int i = 0; i < window->childCount(); ++i)
             QVERIFY(window->child(i)->role() != QAccessible::Notification);
+    }
+
+    // Presses come faster than a screen reader reads. The first is told at once; the others,
+    // each soon after the one before, once they stop, in one message that tells the window as it
+    // is then. Every message keeps its words for a screen reader that comes to it late.
+    void quickPressesEndWithTheCurrentResult()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Command1(1)->setFocus(Qt::TabFocusReason);
+        ToldEvents told;
+        QStringList squares;
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(f.Command1(1), Qt::Key_Space);
+            squares << SquareByRows(f.SquareShown());
+        }
+        QCOMPARE(told.Announced().size(), 1);
+        QTRY_COMPARE(told.Announced().size(), 2);
+        const QString cleared = QStringLiteral("полетата са празни, нов квадрат: %1");
+        QCOMPARE(told.Announced(),
+                 QStringList({ cleared.arg(squares.first()), cleared.arg(squares.last()) }));
+        QCOMPARE(squares.last(), SquareByRows(f.SquareShown()));
+
+        // A press after a pause is told at once again.
+        QTest::qWait(600);
+        QCOMPARE(told.Announced().size(), 2);
+        QTest::keyClick(f.Command1(1), Qt::Key_Space);
+        QCOMPARE(told.Announced().size(), 3);
+    }
+
+    void messagesKeepTheirWords()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Command1(1)->setFocus(Qt::TabFocusReason);
+        QList<QAccessible::Id> ids;
+        QStringList squares;
+        for (int i = 0; i < 3; ++i) {
+            const QAccessible::Id before =
+                    LastAnnouncement() ? QAccessible::uniqueId(LastAnnouncement()) : 0;
+            QTest::keyClick(f.Command1(1), Qt::Key_Space);
+            QTRY_VERIFY(LastAnnouncement() && QAccessible::uniqueId(LastAnnouncement()) != before);
+            ids << QAccessible::uniqueId(LastAnnouncement());
+            squares << SquareByRows(f.SquareShown());
+        }
+        for (int i = 0; i < ids.size(); ++i) {
+            QAccessibleInterface *message = QAccessible::accessibleInterface(ids[i]);
+            QVERIFY2(message, qPrintable(QStringLiteral("message %1 is gone").arg(i + 1)));
+            QCOMPARE(message->text(QAccessible::Name),
+                     QStringLiteral("полетата са празни, нов квадрат: %1").arg(squares[i]));
+        }
+    }
+
+    // A new square is told by the cells' letters alone, and the message after: each event more is
+    // one more a screen reader catching up with quick presses must get through, and Orca 43 drops
+    // messages once it is far behind.
+    void newSquareIsToldByItsLetters()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Command1(1)->setFocus(Qt::TabFocusReason);
+        ToldEvents told;
+        QTest::keyClick(f.Command1(1), Qt::Key_Space);
+        QSet<QObject *> renamed;
+        for (const ToldEvents::Told &event : told.Events()) {
+            if (event.type == QAccessible::NameChanged)
+                renamed.insert(event.object);
+            QVERIFY2(event.type != QAccessible::DescriptionChanged,
+                     qPrintable(event.object ? event.object->objectName() : QString()));
+        }
+        int changed = 0;
+        for (int i = 0; i < 25; ++i) {
+            if (f.Label3(i)->text() != ExampleSquare.mid(i, 1)) {
+                ++changed;
+                QVERIFY2(renamed.contains(f.Label3(i)), qPrintable(f.Label3(i)->objectName()));
+            }
+        }
+        QVERIFY(changed > 0);
+        QCOMPARE(told.Announced().size(), 1);
+    }
+
+    void fullBoxIsToldOncePerRefusal_data()
+    {
+        QTest::addColumn<int>("filled"); // letters in the box before
+        QTest::addColumn<QStringList>("steps"); // typed text, or "paste:TEXT", or "Backspace"
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("length"); // of the text after
+        QTest::newRow("letters typed past the limit") << 40 << QStringList { "bcd" } << 1 << 40;
+        QTest::newRow("the last letter that fits") << 39 << QStringList { "b" } << 0 << 40;
+        QTest::newRow("one past the last that fits") << 39 << QStringList { "bc" } << 1 << 40;
+        QTest::newRow("a paste cut to fit") << 38 << QStringList { "paste:abcd" } << 1 << 40;
+        QTest::newRow("a paste that fits") << 30 << QStringList { "paste:abcd" } << 0 << 34;
+        QTest::newRow("a paste, then letters")
+                << 38 << QStringList { "paste:abcd", "ef" } << 1 << 40;
+        QTest::newRow("refused, a letter taken back, refused again")
+                << 40 << QStringList { "b", "Backspace", "xy" } << 2 << 40;
+    }
+
+    void fullBoxIsToldOncePerRefusal()
+    {
+        QFETCH(int, filled);
+        QFETCH(QStringList, steps);
+        QFETCH(int, times);
+        QFETCH(int, length);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        box->setFocus(Qt::OtherFocusReason);
+        box->setText(QString(filled, u'a'));
+        box->end(false);
+        ToldEvents told;
+        for (const QString &step : steps) {
+            if (step == u"Backspace") {
+                QTest::keyClick(box, Qt::Key_Backspace);
+            } else if (step.startsWith(u"paste:")) {
+                QGuiApplication::clipboard()->setText(step.mid(6));
+                QTest::keySequence(box, QKeySequence::Paste);
+            } else {
+                QTest::keyClicks(box, step);
+            }
+        }
+        QCOMPARE(box->text().size(), length);
+        const QStringList expected(times, QStringLiteral("полето е пълно: най-много 40 знака"));
+        QTRY_COMPARE(told.Announced().size(), expected.size());
+        QTest::qWait(600); // and no more once the presses have stopped
+        QCOMPARE(told.Announced(), expected);
+    }
+
+    void boxTextIsOneAttributeRun_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("input box") << 0 << "RODINA";
+        QTest::newRow("input box, one letter") << 0 << "R";
+        QTest::newRow("input box, full") << 0 << QString(40, u'Q');
+        QTest::newRow("output box") << 1 << "NNRKDI";
+    }
+
+    // A screen reader splits a line where its text attributes change, reading the runs it is
+    // told of from the first offset on: they must take in every character, the last one too.
+    void boxTextIsOneAttributeRun()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        if (box == 0)
+            f.Text2(0)->setText(text);
+        else
+            f.Encrypt(QStringLiteral("Rodina"));
+        QAccessibleTextInterface *told =
+                QAccessible::queryAccessibleInterface(f.Text2(box))->textInterface();
+        QVERIFY(told);
+        QCOMPARE(told->text(0, told->characterCount()), text);
+        QString read;
+        for (int offset = 0; offset < told->characterCount();) {
+            int start = -1;
+            int end = -1;
+            told->attributes(offset, &start, &end);
+            QVERIFY2(start <= offset && end > offset,
+                     qPrintable(QStringLiteral("at %1: %2 to %3").arg(offset).arg(start).arg(end)));
+            read += told->text(offset, end);
+            offset = end;
+        }
+        QCOMPARE(read, text);
+    }
+
+    void boxIsToldBeforeItsTextIsSelected_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Tab into the input box") << 0 << "Text1(0)" << Qt::Key_Tab;
+        QTest::newRow("Shift+Tab into the input box") << 0 << "Command1(0)" << Qt::Key_Backtab;
+        QTest::newRow("Tab into the output box") << 1 << "List1(2)" << Qt::Key_Tab;
+        QTest::newRow("Shift+Tab into the output box") << 1 << "List1(3)" << Qt::Key_Backtab;
+    }
+
+    // Told of the text first, a screen reader reads it alone, and the box with its text after.
+    void boxIsToldBeforeItsTextIsSelected()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, from);
+        QFETCH(Qt::Key, key);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.Encrypt(QStringLiteral("Rodina"));
+        QWidget *before = f.Find<QWidget>(from);
+        before->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), before);
+        ToldEvents told;
+        QVERIFY(told.Listening());
+        QTest::keyClick(before, key);
+        QLineEdit *entered = f.Text2(box);
+        QCOMPARE(QApplication::focusWidget(), entered);
+        QTRY_COMPARE(entered->selectedText(), box == 0 ? "RODINA" : "NNRKDI");
+        const qsizetype focus = told.First(QAccessible::Focus, entered);
+        QVERIFY(focus >= 0);
+        for (qsizetype i = 0; i < focus; ++i) {
+            QVERIFY2(told.Events()[i].object != entered
+                             || (told.Events()[i].type != QAccessible::TextSelectionChanged
+                                 && told.Events()[i].type != QAccessible::TextCaretMoved),
+                     qPrintable(QStringLiteral("event %1 of the box before its focus")
+                                        .arg(told.Events()[i].type)));
+        }
+        // The selection is told too, after: typing now replaces the text.
+        QVERIFY(told.First(QAccessible::TextSelectionChanged, entered) > focus);
+    }
+
+    void squareIsATable_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("first cell") << 0 << 0 << "E";
+        QTest::newRow("row 2, column 4") << 1 << 3 << "C";
+        QTest::newRow("row 4, column 1") << 3 << 0 << "V";
+        QTest::newRow("last cell") << 4 << 4 << "K";
+    }
+
+    void squareIsATable()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, letter);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleInterface *square =
+                QAccessible::queryAccessibleInterface(f.Find<QWidget>(QStringLiteral("Frame1")));
+        QCOMPARE(square->role(), QAccessible::Table);
+        QCOMPARE(square->text(QAccessible::Name), QStringLiteral("Polybius квадрат"));
+        QAccessibleTableInterface *table = square->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(table->columnCount(), 5);
+
+        QAccessibleInterface *cell = table->cellAt(row, column);
+        QVERIFY(cell);
+        QCOMPARE(cell->object(), f.Label3(5 * row + column));
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->text(QAccessible::Name), letter);
+        QAccessibleTableCellInterface *place = cell->tableCellInterface();
+        QVERIFY(place);
+        QCOMPARE(place->rowIndex(), row);
+        QCOMPARE(place->columnIndex(), column);
+        QCOMPARE(place->table(), square);
+        const QList<QAccessibleInterface *> rowHeaders = place->rowHeaderCells();
+        const QList<QAccessibleInterface *> columnHeaders = place->columnHeaderCells();
+        QCOMPARE(rowHeaders.size(), 1);
+        QCOMPARE(columnHeaders.size(), 1);
+        QCOMPARE(rowHeaders[0]->role(), QAccessible::RowHeader);
+        QCOMPARE(rowHeaders[0]->text(QAccessible::Name), QStringLiteral("ред %1").arg(row + 1));
+        QCOMPARE(rowHeaders[0]->object(),
+                 f.Find<QLabel>(QStringLiteral("Label2(%1)").arg(5 + row)));
+        QCOMPARE(columnHeaders[0]->role(), QAccessible::ColumnHeader);
+        QCOMPARE(columnHeaders[0]->text(QAccessible::Name),
+                 QStringLiteral("колона %1").arg(column + 1));
+        QCOMPARE(columnHeaders[0]->object(),
+                 f.Find<QLabel>(QStringLiteral("Label2(%1)").arg(column)));
+        QCOMPARE(table->rowDescription(row), QStringLiteral("ред %1").arg(row + 1));
+        QCOMPARE(table->columnDescription(column), QStringLiteral("колона %1").arg(column + 1));
+        // AT-SPI finds a cell's row and column from its place among the table's children.
+        QCOMPARE(square->indexOfChild(cell), 5 * row + column);
+        QCOMPARE(square->child(5 * row + column), cell);
+        QCOMPARE(cell->parent(), square);
+        QCOMPARE(cell->state().focusable, false); // no Tab stop
+
+        // A new square is told in the same cells.
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        QCOMPARE(table->cellAt(row, column)->text(QAccessible::Name),
+                 f.Label3(5 * row + column)->text());
+    }
+
+    void squareTreeHoldsTogether()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleInterface *square =
+                QAccessible::queryAccessibleInterface(f.Find<QWidget>(QStringLiteral("Frame1")));
+        // The 25 cells and the 10 numbers, each once, each pointing back at the table.
+        QCOMPARE(square->childCount(), 35);
+        QSet<QObject *> seen;
+        for (int i = 0; i < square->childCount(); ++i) {
+            QAccessibleInterface *child = square->child(i);
+            QVERIFY(child);
+            QCOMPARE(child->parent(), square);
+            QCOMPARE(square->indexOfChild(child), i);
+            seen.insert(child->object());
+        }
+        QCOMPARE(seen.size(), 35);
+        QCOMPARE(square->childAt(f.Label3(12)->mapToGlobal(QPoint(5, 5)).x(),
+                                 f.Label3(12)->mapToGlobal(QPoint(5, 5)).y()),
+                 QAccessible::queryAccessibleInterface(f.Label3(12)));
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&f.window);
+        QVERIFY(window->indexOfChild(square) >= 0);
     }
 
     void explanationLettersAreWhereDrawn_data()

@@ -1,7 +1,10 @@
 #include "cipherwindow.h"
 
 #include "accessible/announcement.h"
+#include "accessible/labeltable.h"
+#include "accessible/lineeditaccessible.h"
 #include "accessible/plaintextaccessible.h"
+#include "accessible/selectafterfocus.h"
 #include "explanation.h"
 #include "focusmark.h"
 #include "framestyle.h"
@@ -98,6 +101,7 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(pare
     setFont(WindowFont());
     SetBackground(this, Layout::Window);
     InstallPlainTextAccessible();
+    InstallLineEditAccessible();
 
     BuildControls();
     SetTabOrder();
@@ -130,8 +134,10 @@ void CipherWindow::BuildControls()
     m_text2[1]->setGeometry(Layout::OutputBox);
     m_text2[1]->setReadOnly(true);
     m_text2[1]->setMaxLength(CipherModel::MaxInputLength);
-    for (int index = 0; index < 2; ++index)
+    for (int index = 0; index < 2; ++index) {
         m_text2[index]->setObjectName(ArrayName("Text2", index));
+        SelectAfterFocusIsTold(m_text2[index]);
+    }
     // The captions name the boxes: a screen reader hears them through the label relation.
     inputCaption->setBuddy(m_text2[0]);
     outputCaption->setBuddy(m_text2[1]);
@@ -140,23 +146,32 @@ void CipherWindow::BuildControls()
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Layout::Frame);
     frame->setStyle(new FrameStyle(frame));
+    LabelTable square { frame, {}, {}, {} };
     for (int k = 0; k < PolybiusSquare::Side; ++k) {
         const QString number = QString::number(k + 1);
-        MakeLabel(frame, ArrayName("Label2", k), number,
-                  { Layout::CellRect(0, k).left(), Layout::ColumnNumberTop, Layout::CellSide,
-                    Layout::CellSide },
-                  Layout::Number);
-        MakeLabel(frame, ArrayName("Label2", 5 + k), number,
-                  { Layout::RowNumberLeft, Layout::CellRect(k, 0).top(), Layout::CellSide,
-                    Layout::CellSide },
-                  Layout::Number);
+        square.columnHeaders << MakeLabel(frame, ArrayName("Label2", k), number,
+                                          { Layout::CellRect(0, k).left(), Layout::ColumnNumberTop,
+                                            Layout::CellSide, Layout::CellSide },
+                                          Layout::Number);
+        square.rowHeaders << MakeLabel(frame, ArrayName("Label2", 5 + k), number,
+                                       { Layout::RowNumberLeft, Layout::CellRect(k, 0).top(),
+                                         Layout::CellSide, Layout::CellSide },
+                                       Layout::Number);
     }
     for (int i = 0; i < PolybiusSquare::CellCount; ++i) {
         const int row = PolybiusSquare::RowOf(i);
         const int column = PolybiusSquare::ColumnOf(i);
         m_label3[i] = MakeLabel(frame, ArrayName("Label3", i), QString(),
                                 Layout::CellRect(row, column), Layout::Cell);
+        // Where the cell stands, which never changes: a new square is told by the letters alone,
+        // and fewer events reach a screen reader that may be catching up with quick presses.
+        m_label3[i]->setAccessibleDescription(QStringLiteral("ред %1, колона %2, код %3")
+                                                      .arg(row + 1)
+                                                      .arg(column + 1)
+                                                      .arg(PolybiusSquare::CodeOf(i)));
+        square.cells << m_label3[i];
     }
+    TellAsTable(square);
 
     // The headers are Label4(0), (1), (2) and (4), over the four columns in turn.
     const std::array<QLabel *, CipherModel::StepListCount> headers {
@@ -255,7 +270,7 @@ void CipherWindow::OnCommandClick(int index)
         break;
     case 1:
         m_model.ClearAll();
-        AnnounceCleared();
+        AnnounceCleared(m_model.Square());
         break;
     default:
         break;
@@ -287,9 +302,7 @@ void CipherWindow::MirrorSquare()
 {
     for (int i = 0; i < PolybiusSquare::CellCount; ++i) {
         m_label3[i]->setText(m_model.Square().Cell(i));
-        const QString description = CellDescription(m_model.Square(), i);
-        m_label3[i]->setToolTip(description);
-        m_label3[i]->setAccessibleDescription(description);
+        m_label3[i]->setToolTip(CellDescription(m_model.Square(), i));
     }
 }
 

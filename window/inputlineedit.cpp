@@ -1,17 +1,26 @@
 #include "inputlineedit.h"
 
+#include "accessible/announcement.h"
 #include "inputlimitvalidator.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTimer>
 
 InputLineEdit::InputLineEdit(int maxCharacters, QWidget *parent)
     : QLineEdit(parent), m_maxCharacters(maxCharacters)
 {
     // Still needed for what arrives as a whole new text: a screen reader's edits.
     setValidator(new InputLimitValidator(maxCharacters, this));
+    connect(this, &QLineEdit::textChanged, this, [this] { m_toldFull = false; });
+}
+
+void InputLineEdit::TellFull()
+{
+    if (m_toldFull)
+        return;
+    m_toldFull = true;
+    AnnounceInputFull(m_maxCharacters);
 }
 
 QString InputLineEdit::Fitting(const QString &added) const
@@ -39,8 +48,11 @@ void InputLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
         const QString pasted = QGuiApplication::clipboard()->text();
+        const QString fitting = Fitting(pasted);
         if (!pasted.isEmpty())
-            insert(Fitting(pasted));
+            insert(fitting);
+        if (fitting != pasted)
+            TellFull();
         event->accept();
         return;
     }
@@ -52,6 +64,7 @@ void InputLineEdit::keyPressEvent(QKeyEvent *event)
     if (!isReadOnly() && !shortcut && !typed.isEmpty() && typed.at(0).isPrint()
         && Fitting(typed).isEmpty()) {
         event->accept(); // refused whole, as a plain length limit refuses it
+        TellFull();
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -68,22 +81,11 @@ void InputLineEdit::inputMethodEvent(QInputMethodEvent *event)
     cut.setCommitString(fitting, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&cut);
     event->accept();
+    TellFull();
 }
 
-void InputLineEdit::focusInEvent(QFocusEvent *event)
+void InputLineEdit::focusOutEvent(QFocusEvent *event)
 {
-    // On Tab, a line edit selects its text at once, and the caret event that goes with it reaches
-    // a screen reader ahead of the focus event: Orca then takes the focus as already known and
-    // says nothing. Selecting once focus has been announced keeps both.
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
-        QLineEdit::focusInEvent(event);
-        return;
-    }
-    QFocusEvent plain(event->type(), Qt::OtherFocusReason);
-    QLineEdit::focusInEvent(&plain);
-    QTimer::singleShot(0, this, [this] {
-        if (hasFocus())
-            selectAll();
-    });
+    m_toldFull = false;
+    QLineEdit::focusOutEvent(event);
 }

@@ -1,6 +1,6 @@
 // The input box. A line edit whose validator cuts what is over the limit loses its whole undo
-// history at each cut, so text that cannot fit is cut before it reaches the box; and a Tab into
-// the box is announced to a screen reader by name before the text is selected.
+// history at each cut, so text that cannot fit is cut before it reaches the box. A pupil who
+// cannot see the box is told when it is full, once for each run of refused keys.
 #pragma once
 
 #include <QLineEdit>
@@ -15,11 +15,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // The beginning of `added` that fits in place of the selection, in whole characters.
     QString Fitting(const QString &added) const;
+    // Once until the text changes, or the focus leaves.
+    void TellFull();
 
     int m_maxCharacters;
+    bool m_toldFull = false;
 };

@@ -1,8 +1,13 @@
 #include "announcement.h"
 
+#include "polybiussquare.h"
+
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -41,33 +46,105 @@ private:
 
 QAccessible::Id lastId = 0;
 
+// A screen reader asks for a message's words only when it comes to the message, which after quick
+// presses is once the next ones are out: a message gone by then is heard as an empty
+// notification. So the last few stay, more than a pupil presses while one is read.
+constexpr qsizetype KeptMessages = 16;
+
+void Keep(QAccessible::Id id)
+{
+    static QList<QAccessible::Id> kept; // oldest first
+    kept.append(id);
+    while (kept.size() > KeptMessages)
+        QAccessible::deleteAccessibleInterface(kept.takeFirst());
+}
+
 void Announce(const QString &message)
 {
     QWidget *focus = QApplication::focusWidget();
     QWidget *window = focus ? focus->window() : QApplication::activeWindow();
     if (!window)
         return;
-    // The one before goes once this one is out, so that the two are told apart.
-    const QAccessible::Id before = lastId;
     auto *notification = new Notification(window, message);
     lastId = QAccessible::registerAccessibleInterface(notification);
     QAccessibleEvent shown(notification, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    if (before)
-        QAccessible::deleteAccessibleInterface(before);
+    Keep(lastId);
+}
+
+// Orca 43 drops messages while it is far behind, and one press on "Чисти" brings it some thirty
+// events: after quick presses the last message, the one that says what the window now holds, was
+// lost. A message that comes within a moment of the one before waits until the presses stop, and
+// then the latest of them goes out alone.
+constexpr int QuickPressMs = 500;
+
+class Hold final : public QObject
+{
+public:
+    explicit Hold(QWidget *window) : QObject(window)
+    {
+        setObjectName(QStringLiteral("AnnouncementHold"));
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(QuickPressMs);
+        connect(&m_timer, &QTimer::timeout, this, [this] { Announce(m_held); });
+    }
+
+    void Tell(const QString &message)
+    {
+        const bool quick = m_sinceLast.isValid() && m_sinceLast.elapsed() < QuickPressMs;
+        m_sinceLast.start();
+        if (!quick && !m_timer.isActive()) {
+            Announce(message);
+            return;
+        }
+        m_held = message;
+        m_timer.start();
+    }
+
+private:
+    QElapsedTimer m_sinceLast;
+    QTimer m_timer;
+    QString m_held;
+};
+
+void Tell(const QString &message)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *window = focus ? focus->window() : QApplication::activeWindow();
+    if (!window)
+        return;
+    auto *hold = dynamic_cast<Hold *>(window->findChild<QObject *>(
+            QStringLiteral("AnnouncementHold"), Qt::FindDirectChildrenOnly));
+    if (!hold)
+        hold = new Hold(window);
+    hold->Tell(message);
 }
 
 } // namespace
 
 void AnnounceCipherText(const QString &cipherText)
 {
-    Announce(cipherText.isEmpty() ? QStringLiteral("криптиран текст: няма латински букви")
-                                  : QStringLiteral("криптиран текст: %1").arg(cipherText));
+    Tell(cipherText.isEmpty() ? QStringLiteral("криптиран текст: няма латински букви")
+                              : QStringLiteral("криптиран текст: %1").arg(cipherText));
 }
 
-void AnnounceCleared()
+void AnnounceCleared(const PolybiusSquare &square)
 {
-    Announce(QStringLiteral("полетата са празни, нов квадрат"));
+    // Row by row, each letter apart, so that it is spelt rather than read as a word.
+    QStringList rows;
+    for (int row = 0; row < PolybiusSquare::Side; ++row) {
+        QStringList letters;
+        for (int column = 0; column < PolybiusSquare::Side; ++column)
+            letters << square.Cell(row * PolybiusSquare::Side + column);
+        rows << QStringLiteral("ред %1: %2").arg(row + 1).arg(letters.join(u' '));
+    }
+    Tell(QStringLiteral("полетата са празни, нов квадрат: %1")
+                 .arg(rows.join(QStringLiteral("; "))));
+}
+
+void AnnounceInputFull(int maxCharacters)
+{
+    Tell(QStringLiteral("полето е пълно: най-много %1 знака").arg(maxCharacters));
 }
 
 QAccessibleInterface *LastAnnouncement()
