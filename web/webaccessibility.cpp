@@ -411,7 +411,8 @@ void WebMirror::SyncTable(QAccessibleInterface *table, const QString &key, Mirro
     if (grid->rowCount() > 0 && headerOf(grid->cellAt(0, 0), false)) {
         Mirror &heads = rowElement(-1);
         if (rowHeads) // the corner, over the row headers' column
-            Ensure(key + QStringLiteral("-corner"), { "div", "cell", false }, table, heads.element);
+            Ensure(key + QStringLiteral("-corner"), { "div", "gridcell", false }, table,
+                   heads.element);
         for (int column = 0; column < grid->columnCount(); ++column)
             place(headerOf(grid->cellAt(0, column), false), "columnheader", heads);
     }

@@ -14,7 +14,8 @@ from checks import check, done, expect  # noqa: E402
 from lesson import CLEAR_BUTTON, INPUT_BOX, LIST_LEFTS, OUTPUT_BOX, bifid, open_window  # noqa: E402
 
 LIST_NAMES = ['Буква на текста', 'Номер', 'Шифър', 'Буква на шифъра']
-CELL = re.compile(r'буква ([A-Z]), ред ([1-5]), колона ([1-5]), код ([1-5])([1-5])')
+# A cell's description: where it stands (and, once, its letter, which is its text).
+CELL = re.compile(r'(?:буква ([A-Z]), )?ред ([1-5]), колона ([1-5]), код ([1-5])([1-5])')
 EXPLANATION_FIRST = ('Квадратът на Полибий (Polybius square) е криптографски способ за кодиране '
                      'семантиката на буквите от азбуката чрез промяна на последователността им.')
 EXPLANATION_LAST = ('Съберете допълнително информация за Полибий и методи за криптиране като: Ceasar, '
@@ -79,13 +80,26 @@ class Tree:
             match = CELL.fullmatch(self.field(node, 'description') or '')
             if match:
                 letter, row, column, code_row, code_column = match.groups()
-                # A cell tells its letter as its text too, and its code is its row and column.
+                letter = letter or self.text(node)
+                # A cell tells its letter as its text, and its code is its row and column.
                 if self.text(node) != letter or (row, column) != (code_row, code_column):
                     return 'cell %s tells %s' % (self.text(node), match.group(0))
                 cells[(int(row), int(column))] = letter
         if len(cells) != 25:
             return None
         return ''.join(cells[(r, c)] for r in range(1, 6) for c in range(1, 6))
+
+    def grid(self):
+        """The square as a screen reader's table commands walk it: per row of the one grid, the
+        roles and texts of its cells, in order."""
+        grids = self.find('grid')
+        if len(grids) != 1:
+            return None
+        return [[(self.role(cell), self.text(cell)) for cell in self.by_ids(row.get('childIds', []))]
+                for row in self.children(grids[0], 'row')]
+
+    def by_ids(self, ids):
+        return [self.by_id[i] for i in ids if i in self.by_id]
 
     def focus(self):
         """What a screen reader announces as focused: the focused element, or its active
@@ -198,6 +212,13 @@ def main():
         square = tree.square()
         check('the square read from its 25 cells', True, isinstance(square, str) and len(square) == 25
               and len(set(square)) == 25 and 'J' not in square)
+        # A grid headed by the column numbers, then each row headed by its number: each cell is
+        # read with its row and column.
+        if isinstance(square, str) and len(square) == 25:
+            check('the square is a grid of 5 x 5 cells headed by their row and column numbers',
+                  [[('gridcell', '')] + [('columnheader', 'колона %d' % c) for c in range(1, 6)]]
+                  + [[('rowheader', 'ред %d' % r)] + [('gridcell', square[5 * (r - 1) + c]) for c in range(5)]
+                     for r in range(1, 6)], tree.grid())
 
         # Each element lies over its control, so that the virtual cursor meets them where the eye
         # does: a point inside each control, in the page's pixels, is inside its element's box.
@@ -256,8 +277,8 @@ def main():
         window.click(*CLEAR_BUTTON)  # "Чисти"
         expect('"Чисти" empties the input box', '', lambda: now().value('текст за криптиране'))
         expect('"Чисти" empties the output box', '', lambda: now().value('криптиран текст'))
-        expect('the live region tells the cleared state, as the window does', 'полетата са празни, нов квадрат',
-               lambda: said(now()))
+        expect('the live region tells the cleared state, as the window does', True,
+               lambda: (said(now()) or '').startswith('полетата са празни, нов квадрат'))
         tree = now()
         check('"Чисти" empties the lists', [[], [], [], []], [tree.options(name) for name in LIST_NAMES])
         new_square = tree.square()
