@@ -378,7 +378,7 @@ void WebMirror::SyncTable(QAccessibleInterface *table, const QString &key, Mirro
     QAccessibleTableInterface *grid = table->tableInterface();
     if (!grid)
         return;
-    const QPoint origin = table->rect().topLeft();
+    const QRect area = table->rect();
     auto headerOf = [](QAccessibleInterface *cell, bool ofRow) -> QAccessibleInterface * {
         QAccessibleTableCellInterface *place = cell ? cell->tableCellInterface() : nullptr;
         if (!place)
@@ -387,14 +387,22 @@ void WebMirror::SyncTable(QAccessibleInterface *table, const QString &key, Mirro
                 ofRow ? place->rowHeaderCells() : place->columnHeaderCells();
         return heads.isEmpty() ? nullptr : heads.first();
     };
-    auto rowElement = [&](int row) -> Mirror & {
+    // Each row over the line it is drawn on, as wide as the grid: a screen reader's virtual
+    // cursor reads it as one line, and its cells are placed within it.
+    auto rowElement = [&](int row, const QList<QAccessibleInterface *> &cells) -> Mirror & {
         Mirror &line = Ensure(key + QStringLiteral("-row-") + QString::number(row),
                               { "div", "row", false }, table, mirror.element);
-        // Each row spans the grid, so that its cells are placed as in the grid itself.
-        SetProperty(line, "style.left", QStringLiteral("0"));
-        SetProperty(line, "style.top", QStringLiteral("0"));
-        SetProperty(line, "style.width", QStringLiteral("100%"));
-        SetProperty(line, "style.height", QStringLiteral("100%"));
+        QRect drawn;
+        for (QAccessibleInterface *cell : cells) {
+            if (cell && cell->isValid())
+                drawn |= cell->rect();
+        }
+        SetProperty(line, "style.left", QStringLiteral("0px"));
+        SetProperty(line, "style.top",
+                    QString::number(drawn.top() - area.top()) + QStringLiteral("px"));
+        SetProperty(line, "style.width", QString::number(area.width()) + QStringLiteral("px"));
+        SetProperty(line, "style.height", QString::number(drawn.height()) + QStringLiteral("px"));
+        line.written.insert("origin", QString::number(drawn.top()));
         return line;
     };
     auto place = [&](QAccessibleInterface *cell, const char *role, Mirror &line) {
@@ -405,22 +413,31 @@ void WebMirror::SyncTable(QAccessibleInterface *table, const QString &key, Mirro
         SetProperty(item, "textContent", cell->text(QAccessible::Name));
         const QString description = cell->text(QAccessible::Description);
         Set(item, "aria-description", description.isEmpty() ? QString() : description);
+        const QPoint origin(area.left(), line.written.value("origin").toInt());
         SetGeometry(item, cell, &origin);
     };
-    const bool rowHeads = grid->rowCount() > 0 && headerOf(grid->cellAt(0, 0), true);
-    if (grid->rowCount() > 0 && headerOf(grid->cellAt(0, 0), false)) {
-        Mirror &heads = rowElement(-1);
+    const int rows = grid->rowCount();
+    const int columns = grid->columnCount();
+    const bool rowHeads = rows > 0 && headerOf(grid->cellAt(0, 0), true);
+    if (rows > 0 && headerOf(grid->cellAt(0, 0), false)) {
+        QList<QAccessibleInterface *> heads;
+        for (int column = 0; column < columns; ++column)
+            heads << headerOf(grid->cellAt(0, column), false);
+        Mirror &line = rowElement(-1, heads);
         if (rowHeads) // the corner, over the row headers' column
             Ensure(key + QStringLiteral("-corner"), { "div", "gridcell", false }, table,
-                   heads.element);
-        for (int column = 0; column < grid->columnCount(); ++column)
-            place(headerOf(grid->cellAt(0, column), false), "columnheader", heads);
+                   line.element);
+        for (QAccessibleInterface *head : heads)
+            place(head, "columnheader", line);
     }
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        Mirror &line = rowElement(row);
-        place(headerOf(grid->cellAt(row, 0), true), "rowheader", line);
-        for (int column = 0; column < grid->columnCount(); ++column)
-            place(grid->cellAt(row, column), "gridcell", line);
+    for (int row = 0; row < rows; ++row) {
+        QList<QAccessibleInterface *> cells { headerOf(grid->cellAt(row, 0), true) };
+        for (int column = 0; column < columns; ++column)
+            cells << grid->cellAt(row, column);
+        Mirror &line = rowElement(row, cells);
+        place(cells.first(), "rowheader", line);
+        for (int column = 0; column < columns; ++column)
+            place(cells[column + 1], "gridcell", line);
     }
 }
 

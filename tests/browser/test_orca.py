@@ -118,7 +118,7 @@ def typed(text):
     subprocess.run(['xdotool', 'type', '--delay', '80', text], check=True)
 
 
-def take_lesson(orca, browser, name, url):
+def take_lesson(orca, browser, name, url, table_by_lines=True):
     def hears(what, pattern, press=None, timeout=20.0):
         """Presses, then waits for the pattern in what Orca says; its match, or None."""
         since = len(orca.spoken())
@@ -158,6 +158,19 @@ def take_lesson(orca, browser, name, url):
     hears('back to "Чисти"', 'Чисти', lambda: keys('shift+Tab', 'shift+Tab'))
     hears('the cleared state after Space on "Чисти"', 'празни.*квадрат', lambda: keys('space'))
 
+    # The square in browse mode (Orca+A), by its lines: a row is read with its number, and each
+    # cell as its letter with its column.
+    square = lesson.square_from_descriptions(browser.evaluate(lesson.ARIA_DESCRIPTIONS)) or '?' * 25
+    if table_by_lines:
+        hears('browse mode', '.', lambda: keys('Insert+a'))
+        hears('to the square, the columns told', r'колона 1.*колона 5', lambda: keys('t'))
+        for row in (1, 2):
+            hears('down to row %d: each cell with its row and column' % row,
+                  r'ред %d\b.*' % row + '.*'.join(r'колона %d\b[^|]*\b%s\b' % (column, square[5 * (row - 1) + column - 1])
+                                                   for column in range(1, 6)),
+                  lambda: keys('Down'))
+        hears('focus mode again', '.', lambda: keys('Insert+a'))
+
     platform = [line for line in browser_console(browser) if 'bifid.platform:' in line]
     check('%s: the page says nothing of what it relies on missing' % name, [], platform)
 
@@ -178,8 +191,10 @@ def main():
         with cdp.Chromium(headless=False, extra_args=['--force-renderer-accessibility', '--app=about:blank',
                                                       '--accept-lang=bg', '--disable-features=Translate']) as chrome:
             take_lesson(orca, chrome, 'Chromium', url)
+        # Firefox takes the focus back into a text box as Orca's browse-mode caret enters the square,
+        # and Orca leaves the table: the square by lines is asked of Chromium alone, for now.
         with bidi.Firefox(headless=False, extra_prefs=[('accessibility.force_disabled', '0')]) as firefox:
-            take_lesson(orca, firefox, 'Firefox', url)
+            take_lesson(orca, firefox, 'Firefox', url, table_by_lines=False)
     finally:
         orca.close()
         if os.environ.get('BIFID_ORCA_KEEP'):
