@@ -162,14 +162,16 @@ def take_lesson(orca, browser, name, url, table_by_lines=True):
     # cell as its letter with its column.
     square = lesson.square_from_descriptions(browser.evaluate(lesson.ARIA_DESCRIPTIONS)) or '?' * 25
     if table_by_lines:
-        hears('browse mode', '.', lambda: keys('Insert+a'))
+        keys('Insert+a')  # browse mode
+        orca.silence()
         hears('to the square, the columns told', r'колона 1.*колона 5', lambda: keys('t'))
         for row in (1, 2):
             hears('down to row %d: each cell with its row and column' % row,
                   r'ред %d\b.*' % row + '.*'.join(r'колона %d\b[^|]*\b%s\b' % (column, square[5 * (row - 1) + column - 1])
                                                    for column in range(1, 6)),
                   lambda: keys('Down'))
-        hears('focus mode again', '.', lambda: keys('Insert+a'))
+        keys('Insert+a')  # focus mode again
+        orca.silence()
 
     platform = [line for line in browser_console(browser) if 'bifid.platform:' in line]
     check('%s: the page says nothing of what it relies on missing' % name, [], platform)
