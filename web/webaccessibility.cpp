@@ -531,7 +531,8 @@ void WebMirror::FollowFocus()
             || (!host.isNull() && host.call<bool>("contains", active))
             || !active["data-qinputcontext"].isUndefined();
     QWidget *focus = QApplication::focusWidget();
-    if (!ours || !focus)
+    // An open menu takes the keys from where Qt gave it the page's focus, as nothing mirrors it.
+    if (!ours || !focus || QApplication::activePopupWidget())
         return;
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(focus);
     if (!iface)
