@@ -110,6 +110,34 @@ class Orca:
                 process.wait()
 
 
+def not_showing(application):
+    """The mirrored controls that AT-SPI reports as not showing (or does not find) in a browser:
+    each lies over the control drawn on screen, so a screen reader must take it as shown."""
+    import gi
+    gi.require_version('Atspi', '2.0')
+    from gi.repository import Atspi
+    wanted = {(Atspi.Role.PUSH_BUTTON, 'Криптирай'), (Atspi.Role.PUSH_BUTTON, 'Чисти'),
+              (Atspi.Role.LIST_BOX, 'Буква на текста'), (Atspi.Role.ENTRY, 'криптиран текст:'),
+              (Atspi.Role.ENTRY, 'текст за криптиране:')}
+    found = {}
+    desktop = Atspi.get_desktop(0)
+    queue = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
+    queue = [app for app in queue if app is not None and app.get_name() == application]
+    seen = 0
+    while queue and seen < 20000 and len(found) < len(wanted):
+        node = queue.pop(0)
+        seen += 1
+        try:
+            key = (node.get_role(), node.get_name())
+            if key in wanted:
+                found[key] = node.get_state_set().contains(Atspi.StateType.SHOWING)
+            queue += [node.get_child_at_index(i) for i in range(node.get_child_count())]
+        except Exception:  # a node gone meanwhile
+            continue
+    return sorted('%s (%s)' % (name, 'not showing' if (role, name) in found else 'not found')
+                  for role, name in wanted if not found.get((role, name)))
+
+
 def keys(*names):
     subprocess.run(['xdotool', 'key', '--delay', '100'] + list(names), check=True)
 
@@ -118,7 +146,7 @@ def typed(text):
     subprocess.run(['xdotool', 'type', '--delay', '80', text], check=True)
 
 
-def take_lesson(orca, browser, name, url, table_by_lines=True):
+def take_lesson(orca, browser, name, url, table_by_lines=True, showing=True):
     def hears(what, pattern, press=None, timeout=20.0):
         """Presses, then waits for the pattern in what Orca says; its match, or None."""
         since = len(orca.spoken())
@@ -141,6 +169,8 @@ def take_lesson(orca, browser, name, url, table_by_lines=True):
     lesson.open_window(browser, 1)
     said = orca.wait_for(re.compile('Обяснение'), 20, since)
     check('%s: the window opens with the focus on the explanation' % name, True, 'Обяснение' in said)
+    if showing:
+        check('%s: the mirrored controls are showing' % name, [], not_showing(name))
 
     hears('Tab to the input box, named', 'текст за криптиране', lambda: keys('Tab'))
     hears('typing echoed', r'(^|\| )a\b', lambda: typed('Rodina'))
@@ -193,10 +223,12 @@ def main():
         with cdp.Chromium(headless=False, extra_args=['--force-renderer-accessibility', '--app=about:blank',
                                                       '--accept-lang=bg', '--disable-features=Translate']) as chrome:
             take_lesson(orca, chrome, 'Chromium', url)
-        # Firefox takes the focus back into a text box as Orca's browse-mode caret enters the square,
-        # and Orca leaves the table: the square by lines is asked of Chromium alone, for now.
+        # Two things Firefox does not do yet, and so asked of Chromium alone for now: Firefox takes
+        # the focus back into a text box as Orca's browse-mode caret enters the square, and Orca
+        # leaves the table; and it tells the mirror as not showing (at an opacity of 1, with
+        # transparent colours, over the window, the application region itself too).
         with bidi.Firefox(headless=False, extra_prefs=[('accessibility.force_disabled', '0')]) as firefox:
-            take_lesson(orca, firefox, 'Firefox', url, table_by_lines=False)
+            take_lesson(orca, firefox, 'Firefox', url, table_by_lines=False, showing=False)
     finally:
         orca.close()
         if os.environ.get('BIFID_ORCA_KEEP'):
