@@ -3,6 +3,8 @@
 #include "platformlog.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
@@ -18,6 +20,8 @@
 #include <emscripten/val.h>
 
 #include <map>
+#include <set>
+#include <utility>
 
 using emscripten::val;
 
@@ -50,6 +54,8 @@ Kind KindOf(QAccessibleInterface *iface)
         return { "div", "paragraph", false };
     case QAccessible::Grouping:
         return { "div", "group", true };
+    case QAccessible::Table: // its cells go in by rows, below
+        return { "div", "grid", false };
     default:
         return {};
     }
@@ -62,6 +68,7 @@ struct Mirror
     val element = val::undefined();
     QHash<QByteArray, QString> written;
     unsigned seen = 0;
+    bool adopted = false; // Qt's own input element, standing for the box it types into
 };
 
 class WebMirror
@@ -71,6 +78,7 @@ public:
 
     void Queue() { m_sync.start(); }
     void OnElementEvent(const val &event);
+    void Announce(const QString &message);
 
 private:
     void Sync();
@@ -78,12 +86,16 @@ private:
     void SyncNode(QAccessibleInterface *iface, const QString &key, const Kind &kind,
                   const val &container);
     void SyncOptions(QAccessibleInterface *list, const QString &key, Mirror &mirror);
+    void SyncTable(QAccessibleInterface *table, const QString &key, Mirror &mirror);
+    void SyncCell(QAccessibleInterface *cell, const char *role, const val &row);
+    void SyncEditable(QAccessibleInterface *iface, Mirror &mirror);
     Mirror &Ensure(const QString &key, const Kind &kind, QAccessibleInterface *iface,
                    const val &container);
-    void SetGeometry(Mirror &mirror, QAccessibleInterface *iface);
+    void SetGeometry(Mirror &mirror, QAccessibleInterface *iface, const QPoint *within = nullptr);
     void FollowFocus();
+    void PassKey(const val &event, bool nativeToo);
     void HideQtEnableButtons();
-    void HideQtInputElement();
+    val QtInputElement();
     void PlaceRoot();
 
     static void Set(Mirror &mirror, const char *attribute, const QString &value);
@@ -94,10 +106,13 @@ private:
     QTimer m_sync;
     val m_document = val::global("document");
     val m_root = val::undefined();
+    val m_live = val::undefined();
     std::map<QString, Mirror> m_mirrors; // a map: an element's reference outlives an insertion
     unsigned m_generation = 0;
-    QString m_focusKey;
-    val m_focusHolder = val::undefined();
+    QString m_adoptedKey;
+    bool m_composing = false;
+    bool m_regainFocus = false;
+    QPointer<QObject> m_focusObject; // Qt's focus object, as last told
 };
 
 WebMirror *s_mirror = nullptr;
@@ -117,6 +132,29 @@ QString ElementId(const QString &key)
     return QString::fromLatin1(RootId) + u'-' + key;
 }
 
+// The mirror is not seen, yet laid out and "showing" to a screen reader in every browser (at an
+// opacity of 0 Firefox reports it as not showing). Qt's input element, adopted below, keeps the
+// inline opacity Qt gives it, hence the weight.
+constexpr char HiddenStyle[] =
+        "#bifid-a11y, #bifid-a11y * { opacity: 1 !important; color: transparent !important;"
+        " background: transparent !important; border-color: transparent !important;"
+        " outline: none !important; box-shadow: none !important; text-shadow: none !important;"
+        " caret-color: transparent !important; scrollbar-width: none; resize: none;"
+        " appearance: none; z-index: auto !important; }\n"
+        "#bifid-a11y ::selection { color: transparent; background: transparent; }\n"
+        "#bifid-a11y button::-moz-focus-inner { border-color: transparent; }\n";
+
+val NewElement(const char *tag)
+{
+    return val::global("document").call<val>("createElement", std::string(tag));
+}
+
+void Listen(const val &element, const char *type)
+{
+    element.call<void>("addEventListener", std::string(type),
+                       val::module_property("bifidMirrorEvent"));
+}
+
 WebMirror::WebMirror(QWidget *window) : m_window(window)
 {
     // Events come in bursts (a refill of four lists is hundreds): one pass after the burst reads
@@ -124,26 +162,62 @@ WebMirror::WebMirror(QWidget *window) : m_window(window)
     m_sync.setSingleShot(true);
     m_sync.setInterval(0);
     QObject::connect(&m_sync, &QTimer::timeout, [this] { Sync(); });
+    m_focusObject = QGuiApplication::focusObject();
+    QObject::connect(qApp, &QGuiApplication::focusObjectChanged,
+                     [this](QObject *object) { m_focusObject = object; });
 
-    m_root = m_document.call<val>("createElement", std::string("div"));
+    // A rule one browser does not know is dropped alone.
+    val sheet = NewElement("style");
+    sheet.set("textContent", std::string(HiddenStyle));
+    m_document["head"].call<void>("appendChild", sheet);
+
+    m_root = NewElement("div");
     m_root.set("id", std::string(RootId));
+    // A drawn application: screen readers pass every key through to it, whatever their mode, and
+    // read it by its focus and its live region rather than as a document.
+    m_root.call<void>("setAttribute", std::string("role"), std::string("application"));
+    m_root.call<void>("setAttribute", std::string("aria-label"),
+                      window->windowTitle().toStdString());
     val style = m_root["style"];
-    // Over the window, read by a screen reader and never seen nor in the way of the pointer.
+    // Over the window, never seen nor in the way of the pointer.
     style.set("position", std::string("absolute"));
     style.set("overflow", std::string("hidden"));
-    style.set("opacity", std::string("0"));
     style.set("pointerEvents", std::string("none"));
     style.set("margin", std::string("0"));
     style.set("padding", std::string("0"));
+
+    // What the window says after a press (the ciphertext, the cleared boxes), as the desktop's
+    // screen reader hears it.
+    m_live = NewElement("div");
+    m_live.call<void>("setAttribute", std::string("role"), std::string("status"));
+    m_live.call<void>("setAttribute", std::string("aria-live"), std::string("polite"));
+    m_live.call<void>("setAttribute", std::string("aria-atomic"), std::string("true"));
+    val liveStyle = m_live["style"];
+    liveStyle.set("position", std::string("absolute"));
+    liveStyle.set("left", std::string("0"));
+    liveStyle.set("top", std::string("0"));
+    liveStyle.set("width", std::string("1px"));
+    liveStyle.set("height", std::string("1px"));
+    liveStyle.set("overflow", std::string("hidden"));
+    m_root.call<void>("appendChild", m_live);
     PlaceRoot();
-    m_document.call<void>("addEventListener", std::string("focusin"),
-                          val::module_property("bifidMirrorEvent"));
+    Listen(m_document, "focusin");
+    Listen(m_root, "keydown");
+    Listen(m_root, "keyup");
+}
+
+void WebMirror::Announce(const QString &message)
+{
+    // A new line each time, so that the same result twice (two Returns) is told twice.
+    val line = NewElement("div");
+    line.set("textContent", message.toStdString());
+    m_live.call<void>("replaceChildren", line);
 }
 
 void WebMirror::PlaceRoot()
 {
-    // Beside Qt's shadow root, not in it: aria-activedescendant on Qt's focused input element (in
-    // the page's body) must be able to name these elements. Qt 6.8 names that root's host.
+    // Beside Qt's shadow root, where the page's own elements are read. Qt 6.8 names that root's
+    // host.
     val host = m_document.call<val>("getElementById", std::string("qt-shadow-container"));
     if (host.isNull() || host.isUndefined()) {
         WarnMissing("#qt-shadow-container");
@@ -166,20 +240,32 @@ void WebMirror::Sync()
     if (!window || !window->isValid())
         return;
     ++m_generation;
-    m_focusKey.clear();
     PlaceRoot();
     SyncChildren(window, m_root);
     for (auto it = m_mirrors.begin(); it != m_mirrors.end();) {
         if (it->second.seen != m_generation) {
-            it->second.element.call<void>("remove");
+            if (it->second.adopted) { // Qt's element goes back where Qt put it, hidden again
+                m_adoptedKey.clear();
+                it->second.element.call<void>("setAttribute", std::string("aria-hidden"),
+                                              std::string("true"));
+                m_document["body"].call<void>("appendChild", it->second.element);
+            } else {
+                it->second.element.call<void>("remove");
+            }
             it = m_mirrors.erase(it);
         } else {
             ++it;
         }
     }
+    if (m_adoptedKey.isEmpty()) {
+        // Qt's input element would read as one more, unnamed text field: hidden, and the page's
+        // focus taken from it (below) whenever Qt gives it.
+        val input = QtInputElement();
+        if (!input.isNull())
+            input.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
+    }
     FollowFocus();
     HideQtEnableButtons();
-    HideQtInputElement();
 }
 
 void WebMirror::SyncChildren(QAccessibleInterface *parent, const val &container)
@@ -199,19 +285,15 @@ void WebMirror::SyncNode(QAccessibleInterface *iface, const QString &key, const 
                          const val &container)
 {
     Mirror &mirror = Ensure(key, kind, iface, container);
-    const QAccessible::State state = iface->state();
     const QString name = iface->text(QAccessible::Name);
     const QString description = iface->text(QAccessible::Description);
     SetGeometry(mirror, iface);
     Set(mirror, "aria-description", description.isEmpty() ? QString() : description);
-    if (state.focused)
-        m_focusKey = key;
 
     switch (iface->role()) {
     case QAccessible::EditableText:
         Set(mirror, "aria-label", name);
-        SetProperty(mirror, "value", iface->text(QAccessible::Value));
-        SetFlag(mirror, "readOnly", state.readOnly);
+        SyncEditable(iface, mirror);
         break;
     case QAccessible::List:
         Set(mirror, "aria-label", name);
@@ -219,6 +301,10 @@ void WebMirror::SyncNode(QAccessibleInterface *iface, const QString &key, const 
         break;
     case QAccessible::Grouping:
         Set(mirror, "aria-label", name);
+        break;
+    case QAccessible::Table:
+        Set(mirror, "aria-label", name);
+        SyncTable(iface, key, mirror);
         break;
     default: // a button, a label, a row: its name is its text
         SetProperty(mirror, "textContent", name);
@@ -228,9 +314,38 @@ void WebMirror::SyncNode(QAccessibleInterface *iface, const QString &key, const 
         SyncChildren(iface, mirror.element);
 }
 
+void WebMirror::SyncEditable(QAccessibleInterface *iface, Mirror &mirror)
+{
+    const QAccessible::State state = iface->state();
+    const QString value = iface->text(QAccessible::Value);
+    SetFlag(mirror, "readOnly", state.readOnly);
+    if (!mirror.adopted) {
+        SetProperty(mirror, "value", value);
+        return;
+    }
+    // Qt's element takes what the browser types into it before Qt does, and keeps what Qt
+    // refused or cleared: it is compared with what it holds, not with what was last written. Not
+    // during a composition, which lives in the element until it ends.
+    if (m_composing)
+        return;
+    if (QString::fromStdString(mirror.element["value"].as<std::string>()) != value)
+        mirror.element.set("value", value.toStdString());
+    QAccessibleTextInterface *text = iface->textInterface();
+    if (!state.focused || !text)
+        return;
+    int start = text->cursorPosition();
+    int end = start;
+    if (text->selectionCount() > 0)
+        text->selection(0, &start, &end);
+    if (mirror.element["selectionStart"].as<int>() != start
+        || mirror.element["selectionEnd"].as<int>() != end)
+        mirror.element.call<void>("setSelectionRange", start, end);
+}
+
 void WebMirror::SyncOptions(QAccessibleInterface *list, const QString &key, Mirror &mirror)
 {
     const bool listFocused = list->state().focused;
+    QString current;
     for (int row = 0; row < list->childCount(); ++row) {
         QAccessibleInterface *cell = list->child(row);
         if (!cell || !cell->isValid() || cell->role() != QAccessible::ListItem)
@@ -241,12 +356,88 @@ void WebMirror::SyncOptions(QAccessibleInterface *list, const QString &key, Mirr
         SetProperty(item, "textContent", cell->text(QAccessible::Name));
         const QString description = cell->text(QAccessible::Description);
         Set(item, "aria-description", description.isEmpty() ? QString() : description);
+        // A pick is a selection in the focused list alone: a screen reader moves to a row
+        // selected in a list it is not in. The others show the same step as their current one.
+        const bool picked = state.selected;
         Set(item, "aria-selected",
-            state.selected ? QStringLiteral("true") : QStringLiteral("false"));
+            picked && listFocused ? QStringLiteral("true") : QStringLiteral("false"));
+        Set(item, "aria-current", picked && !listFocused ? QStringLiteral("step") : QString());
         SetGeometry(item, cell);
-        // The current row counts only in the focused list: the others keep one too.
-        if (listFocused && state.focused)
-            m_focusKey = rowKey;
+        // The focused list names its picked row, which has the window's focus; with no step
+        // picked the list itself is told, and the first pick is then a change of row.
+        if (listFocused && state.focused && picked)
+            current = ElementId(rowKey);
+    }
+    Set(mirror, "aria-activedescendant", current.isEmpty() ? QString() : current);
+}
+
+void WebMirror::SyncTable(QAccessibleInterface *table, const QString &key, Mirror &mirror)
+{
+    // A grid by rows, as a screen reader walks it: first a row of the columns' headers, then each
+    // row with its own header before its cells, so that a cell is read with its row and column.
+    QAccessibleTableInterface *grid = table->tableInterface();
+    if (!grid)
+        return;
+    const QRect area = table->rect();
+    auto headerOf = [](QAccessibleInterface *cell, bool ofRow) -> QAccessibleInterface * {
+        QAccessibleTableCellInterface *place = cell ? cell->tableCellInterface() : nullptr;
+        if (!place)
+            return nullptr;
+        const QList<QAccessibleInterface *> heads =
+                ofRow ? place->rowHeaderCells() : place->columnHeaderCells();
+        return heads.isEmpty() ? nullptr : heads.first();
+    };
+    // Each row over the line it is drawn on, as wide as the grid: a screen reader's virtual
+    // cursor reads it as one line, and its cells are placed within it.
+    auto rowElement = [&](int row, const QList<QAccessibleInterface *> &cells) -> Mirror & {
+        Mirror &line = Ensure(key + QStringLiteral("-row-") + QString::number(row),
+                              { "div", "row", false }, table, mirror.element);
+        QRect drawn;
+        for (QAccessibleInterface *cell : cells) {
+            if (cell && cell->isValid())
+                drawn |= cell->rect();
+        }
+        SetProperty(line, "style.left", QStringLiteral("0px"));
+        SetProperty(line, "style.top",
+                    QString::number(drawn.top() - area.top()) + QStringLiteral("px"));
+        SetProperty(line, "style.width", QString::number(area.width()) + QStringLiteral("px"));
+        SetProperty(line, "style.height", QString::number(drawn.height()) + QStringLiteral("px"));
+        line.written.insert("origin", QString::number(drawn.top()));
+        return line;
+    };
+    auto place = [&](QAccessibleInterface *cell, const char *role, Mirror &line) {
+        if (!cell || !cell->isValid())
+            return;
+        Mirror &item = Ensure(QString::number(QAccessible::uniqueId(cell)), { "div", role, false },
+                              cell, line.element);
+        SetProperty(item, "textContent", cell->text(QAccessible::Name));
+        const QString description = cell->text(QAccessible::Description);
+        Set(item, "aria-description", description.isEmpty() ? QString() : description);
+        const QPoint origin(area.left(), line.written.value("origin").toInt());
+        SetGeometry(item, cell, &origin);
+    };
+    const int rows = grid->rowCount();
+    const int columns = grid->columnCount();
+    const bool rowHeads = rows > 0 && headerOf(grid->cellAt(0, 0), true);
+    if (rows > 0 && headerOf(grid->cellAt(0, 0), false)) {
+        QList<QAccessibleInterface *> heads;
+        for (int column = 0; column < columns; ++column)
+            heads << headerOf(grid->cellAt(0, column), false);
+        Mirror &line = rowElement(-1, heads);
+        if (rowHeads) // the corner, over the row headers' column
+            Ensure(key + QStringLiteral("-corner"), { "div", "gridcell", false }, table,
+                   line.element);
+        for (QAccessibleInterface *head : heads)
+            place(head, "columnheader", line);
+    }
+    for (int row = 0; row < rows; ++row) {
+        QList<QAccessibleInterface *> cells { headerOf(grid->cellAt(row, 0), true) };
+        for (int column = 0; column < columns; ++column)
+            cells << grid->cellAt(row, column);
+        Mirror &line = rowElement(row, cells);
+        place(cells.first(), "rowheader", line);
+        for (int column = 0; column < columns; ++column)
+            place(cells[column + 1], "gridcell", line);
     }
 }
 
@@ -257,9 +448,30 @@ Mirror &WebMirror::Ensure(const QString &key, const Kind &kind, QAccessibleInter
     mirror.seen = m_generation;
     if (!mirror.element.isUndefined())
         return mirror;
-    mirror.element = m_document.call<val>("createElement", std::string(kind.tag));
+    const QAccessible::Role role = iface->role();
+    const QAccessible::State state = iface->state();
+    // The box the pupil types into is Qt's own input element, which Qt gives the page's focus
+    // and takes the typing from (a phone's keyboard and input methods too): named and placed as
+    // the box, it is the box to a screen reader.
+    if (role == QAccessible::EditableText && !state.readOnly && !state.multiLine
+        && m_adoptedKey.isEmpty()) {
+        val input = QtInputElement();
+        if (!input.isNull()) {
+            // Moved, it loses the page's focus, which then goes where the window's is.
+            m_regainFocus = m_document["activeElement"].strictlyEquals(input);
+            mirror.element = input;
+            mirror.adopted = true;
+            m_adoptedKey = key;
+            input.call<void>("removeAttribute", std::string("aria-hidden"));
+            Listen(input, "compositionstart");
+            Listen(input, "compositionend");
+        }
+    }
+    if (mirror.element.isUndefined()) {
+        mirror.element = NewElement(kind.tag);
+        mirror.element.call<void>("setAttribute", std::string("role"), std::string(kind.role));
+    }
     mirror.element.set("id", ElementId(key).toStdString());
-    mirror.element.call<void>("setAttribute", std::string("role"), std::string(kind.role));
     // Out of the browser's own Tab order: Tab belongs to the window.
     mirror.element.call<void>("setAttribute", std::string("tabindex"), std::string("-1"));
     mirror.element.call<void>("setAttribute", std::string("data-qt-id"),
@@ -270,32 +482,33 @@ Mirror &WebMirror::Ensure(const QString &key, const Kind &kind, QAccessibleInter
     style.set("padding", std::string("0"));
     style.set("boxSizing", std::string("border-box"));
     style.set("overflow", std::string("hidden"));
-    const QAccessible::Role role = iface->role();
     if (role == QAccessible::Button)
-        mirror.element.call<void>("addEventListener", std::string("click"),
-                                  val::module_property("bifidMirrorEvent"));
-    if (role == QAccessible::EditableText)
-        mirror.element.call<void>("addEventListener", std::string("input"),
-                                  val::module_property("bifidMirrorEvent"));
+        Listen(mirror.element, "click");
+    if (role == QAccessible::EditableText && !mirror.adopted)
+        Listen(mirror.element, "input");
     // A screen reader moves the page's focus onto a control it reads (Enter on a text field in
-    // browse mode): the window's focus goes there, and the page's focus back to Qt.
+    // browse mode): the window's focus goes there too.
     if (role == QAccessible::EditableText || role == QAccessible::Button
         || role == QAccessible::List)
-        mirror.element.call<void>("addEventListener", std::string("focus"),
-                                  val::module_property("bifidMirrorEvent"));
+        Listen(mirror.element, "focus");
     container.call<void>("appendChild", mirror.element);
     return mirror;
 }
 
-void WebMirror::SetGeometry(Mirror &mirror, QAccessibleInterface *iface)
+void WebMirror::SetGeometry(Mirror &mirror, QAccessibleInterface *iface, const QPoint *within)
 {
     // Each element over its control: a screen reader's virtual cursor meets them where the eye
     // does. A parent element is over its parent control, so a child is placed within it.
     QRect rect = iface->rect();
     QAccessibleInterface *parent = iface->parent();
-    const QPoint origin = parent && KindOf(parent).tag ? parent->rect().topLeft()
-                                                       : m_window->screen()->geometry().topLeft();
+    const QPoint origin = within           ? *within
+            : parent && KindOf(parent).tag ? parent->rect().topLeft()
+                                           : m_window->screen()->geometry().topLeft();
     rect.translate(-origin);
+    if (mirror.adopted) { // Qt moves its element to the text cursor whenever the box takes focus
+        for (const char *place : { ".style.left", ".style.top", ".style.width", ".style.height" })
+            mirror.written.remove(place);
+    }
     SetProperty(mirror, "style.left", QString::number(rect.x()) + QStringLiteral("px"));
     SetProperty(mirror, "style.top", QString::number(rect.y()) + QStringLiteral("px"));
     SetProperty(mirror, "style.width", QString::number(rect.width()) + QStringLiteral("px"));
@@ -304,49 +517,69 @@ void WebMirror::SetGeometry(Mirror &mirror, QAccessibleInterface *iface)
 
 void WebMirror::FollowFocus()
 {
-    // The page's focus stays on the element Qt gave it (its canvas, or its input element while a
-    // text box has focus), as Qt takes the keys from there; that element names the mirror of
-    // what has focus in the window. Qt's canvas sits in a shadow root, where an id from outside
-    // means nothing, hence element references rather than ids.
-    val holder = m_document["activeElement"];
-    while (!holder.isNull() && !holder.isUndefined() && !holder["shadowRoot"].isNull()
-           && !holder["shadowRoot"].isUndefined()
-           && !holder["shadowRoot"]["activeElement"].isNull())
-        holder = holder["shadowRoot"]["activeElement"];
-    if (!m_focusHolder.isUndefined() && !m_focusHolder.strictlyEquals(holder)) {
-        m_focusHolder.set("ariaActiveDescendantElement", val::null());
-        m_focusHolder.set("ariaControlsElements", val::null());
-    }
-    m_focusHolder = val::undefined();
-    if (holder.isNull() || holder.isUndefined() || holder.strictlyEquals(m_document["body"]))
+    // The page's focus is on the mirror of what has focus in the window, since every browser
+    // tells a screen reader of a real focus; the keys go on to Qt from there (PassKey). Qt gives
+    // the page's focus to its own elements as its focus moves: it comes back here at once, before
+    // a browser tells of it. Focus elsewhere on the page is left where it is.
+    val active = m_document["activeElement"];
+    const bool regain = std::exchange(m_regainFocus, false);
+    if (active.isNull() || active.isUndefined()
+        || (active.strictlyEquals(m_document["body"]) && !regain))
         return;
-    const auto mirror = m_mirrors.find(m_focusKey);
-    if (mirror == m_mirrors.end()) {
-        holder.set("ariaActiveDescendantElement", val::null());
+    val host = m_document.call<val>("getElementById", std::string("qt-shadow-container"));
+    const bool ours = regain || m_root.call<bool>("contains", active)
+            || (!host.isNull() && host.call<bool>("contains", active))
+            || !active["data-qinputcontext"].isUndefined();
+    QWidget *focus = QApplication::focusWidget();
+    // An open menu takes the keys from where Qt gave it the page's focus, as nothing mirrors it.
+    if (!ours || !focus || QApplication::activePopupWidget())
         return;
-    }
-    holder.set("ariaActiveDescendantElement", mirror->second.element);
-    holder.set("ariaControlsElements", val::array(std::vector<val> { m_root }));
-    m_focusHolder = holder;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(focus);
+    if (!iface)
+        return;
+    const auto mirror = m_mirrors.find(QString::number(QAccessible::uniqueId(iface)));
+    if (mirror == m_mirrors.end() || active.strictlyEquals(mirror->second.element))
+        return;
+    val options = val::object();
+    options.set("preventScroll", true);
+    mirror->second.element.call<void>("focus", options);
 }
 
-void WebMirror::HideQtInputElement()
+void WebMirror::PassKey(const val &event, bool nativeToo)
 {
-    // Qt's input element in the page's body would read as one more, unnamed text field; hidden,
-    // it is read only while it holds the focus, for the mirror it names. Qt 6.8 marks it with
-    // this data attribute.
+    // A key pressed on a mirror goes to the window as Qt's own element would have given it.
+    val host = m_document.call<val>("getElementById", std::string("qt-shadow-container"));
+    val target = host.isNull() || host["shadowRoot"].isNull()
+            ? val::null()
+            : host["shadowRoot"].call<val>("querySelector", std::string(".qt-window"));
+    if (target.isNull()) {
+        WarnMissing(".qt-window taking the keys");
+        return;
+    }
+    val init = val::object();
+    for (const char *field :
+         { "key", "code", "location", "repeat", "shiftKey", "ctrlKey", "altKey", "metaKey" })
+        init.set(field, event[field]);
+    init.set("bubbles", true);
+    init.set("cancelable", true);
+    val copy = val::global("KeyboardEvent").new_(event["type"], init);
+    const bool taken = !target.call<bool>("dispatchEvent", copy);
+    // Tab belongs to the window, as on the desktop: it never moves the page's focus elsewhere.
+    if ((taken && !nativeToo) || event["key"].as<std::string>() == "Tab")
+        event.call<void>("preventDefault");
+}
+
+val WebMirror::QtInputElement()
+{
+    // Qt 6.8 gives its input element, in the page's body, this property.
     val children = m_document["body"]["children"];
     const int count = children["length"].as<int>();
-    bool found = false;
     for (int i = 0; i < count; ++i) {
-        val element = children[i];
-        if (!element["data-qinputcontext"].isUndefined()) {
-            element.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
-            found = true;
-        }
+        if (!children[i]["data-qinputcontext"].isUndefined())
+            return children[i];
     }
-    if (!found)
-        WarnMissing("input element marked data-qinputcontext");
+    WarnMissing("input element marked data-qinputcontext");
+    return val::null();
 }
 
 void WebMirror::HideQtEnableButtons()
@@ -370,10 +603,40 @@ void WebMirror::HideQtEnableButtons()
     }
 }
 
+bool CaretKey(const std::string &key, bool ctrl)
+{
+    static const std::set<std::string> keys = { "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
+                                                "Home",    "End",       "PageUp",    "PageDown" };
+    return keys.count(key) || (ctrl && (key == "a" || key == "c"));
+}
+
 void WebMirror::OnElementEvent(const val &event)
 {
     const std::string type = event["type"].as<std::string>();
-    if (type == "focusin") { // the page's focus moved between Qt's own elements
+    if (type == "focusin") { // Qt's or a screen reader's
+        FollowFocus();
+        Queue();
+        return;
+    }
+    if (type == "compositionstart" || type == "compositionend") {
+        m_composing = type == "compositionstart";
+        Queue();
+        return;
+    }
+    if (type == "keydown" || type == "keyup") {
+        val target = event["target"];
+        const auto adopted = m_mirrors.find(m_adoptedKey);
+        if (adopted != m_mirrors.end() && target.strictlyEquals(adopted->second.element))
+            return; // Qt's own element: Qt has had the key
+        const std::string tag = target["tagName"].as<std::string>();
+        const std::string key = event["key"].as<std::string>();
+        // In a text the browser moves its caret too, where a screen reader reads the line; a
+        // button is pressed by the window alone, as on the desktop.
+        if (tag == "BUTTON" && (key == " " || key == "Enter"))
+            event.call<void>("preventDefault");
+        PassKey(event,
+                (tag == "TEXTAREA" || tag == "INPUT")
+                        && CaretKey(key, event["ctrlKey"].as<bool>()));
         Queue();
         return;
     }
@@ -386,13 +649,14 @@ void WebMirror::OnElementEvent(const val &event)
     if (!iface || !iface->isValid())
         return;
     if (type == "focus") {
+        // Qt gives its own element the page's focus whatever takes the window's: that is Qt's
+        // focus moving, not a screen reader's, while Qt is still telling of it.
+        if (!m_adoptedKey.isEmpty() && QString::number(id) == m_adoptedKey
+            && QGuiApplication::focusObject() != m_focusObject)
+            return;
         QAccessibleActionInterface *action = iface->actionInterface();
         if (action && action->actionNames().contains(QAccessibleActionInterface::setFocusAction()))
             action->doAction(QAccessibleActionInterface::setFocusAction());
-        // Qt takes the page's focus back itself when its focus moves; when it had it there
-        // already, it is handed back here.
-        if (m_document["activeElement"].strictlyEquals(target) && !m_focusHolder.isUndefined())
-            m_focusHolder.call<void>("focus");
     } else if (type == "click" && iface->actionInterface()) {
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     } else if (type == "input") {
@@ -444,10 +708,19 @@ void WebMirror::SetFlag(Mirror &mirror, const char *property, bool on)
     mirror.element.set(property, on);
 }
 
-void OnAccessibilityUpdate(QAccessibleEvent *)
+void OnAccessibilityUpdate(QAccessibleEvent *event)
 {
-    if (s_mirror)
-        s_mirror->Queue();
+    if (!s_mirror)
+        return;
+    // The window's spoken results: Qt's announcement, or the notification shown in its place.
+    if (event->type() == QAccessible::Announcement) {
+        s_mirror->Announce(static_cast<QAccessibleAnnouncementEvent *>(event)->message());
+    } else if (event->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface *iface = event->accessibleInterface();
+        if (iface && iface->role() == QAccessible::Notification)
+            s_mirror->Announce(iface->text(QAccessible::Name));
+    }
+    s_mirror->Queue();
 }
 
 void OnMirrorEvent(val event)

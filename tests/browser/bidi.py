@@ -31,7 +31,7 @@ def _plain(remote):
 class Firefox(cdp.Browser):
     """One headless Firefox, one session, one browsing context."""
 
-    def __init__(self, width=800, height=600, binary='/usr/bin/firefox-esr'):
+    def __init__(self, width=800, height=600, binary='/usr/bin/firefox-esr', headless=True, extra_prefs=()):
         self.profile = tempfile.mkdtemp(prefix='bifid-firefox-')
         self.port = _free_port()
         # Quiet start: no first-run pages, updates or telemetry reaching out from the test machine.
@@ -41,19 +41,22 @@ class Firefox(cdp.Browser):
                                 ('toolkit.telemetry.enabled', 'false'), ('browser.startup.homepage_override.mstone', '"ignore"'),
                                 ('network.captive-portal-service.enabled', 'false'),
                                 # The tests read what a pupil copies, without the paste prompt.
-                                ('dom.events.testing.asyncClipboard', 'true')):
+                                ('dom.events.testing.asyncClipboard', 'true')) + tuple(extra_prefs):
                 prefs.write('user_pref("%s", %s);\n' % (name, value))
         self.process = subprocess.Popen(
-            [binary, '--headless', '--remote-debugging-port=%d' % self.port, '--profile', self.profile,
-             '--width=%d' % width, '--height=%d' % height, '--no-remote'],
+            [binary] + (['--headless'] if headless else []) + [
+                '--remote-debugging-port=%d' % self.port, '--profile', self.profile,
+                '--width=%d' % width, '--height=%d' % height, '--no-remote'],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
         self._next_id = 0
         self._ws = None
+        self.console = []
         try:
             # Firefox refuses a websocket that names an Origin: the client must send none.
             self._ws = cdp.wait_until(self._connect, 60, 0.2, 'the BiDi websocket')
             self.call('session.new', capabilities={})
+            self.call('session.subscribe', events=['log.entryAdded'])
             contexts = self.call('browsingContext.getTree')['contexts']
             self.context = contexts[0]['context']
             self.call('browsingContext.setViewport', context=self.context,
@@ -70,6 +73,10 @@ class Firefox(cdp.Browser):
                                                suppress_origin=True, timeout=60)
         except (ConnectionError, websocket.WebSocketException, OSError):
             return None
+
+    def _other(self, message):
+        if message.get('method') == 'log.entryAdded':
+            self.console.append(message['params'].get('text') or '')
 
     def close(self):
         if self._ws:

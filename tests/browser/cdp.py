@@ -120,16 +120,17 @@ class Browser:
 class Chromium(Browser):
     """One headless Chromium with one page."""
 
-    def __init__(self, width=800, height=600, binary='/usr/bin/chromium', extra_args=()):
+    def __init__(self, width=800, height=600, binary='/usr/bin/chromium', extra_args=(), headless=True):
         self.profile = tempfile.mkdtemp(prefix='bifid-chromium-')
-        args = [binary, '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+        args = [binary] + (['--headless'] if headless else []) + ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--remote-debugging-address=127.0.0.1',
                 '--remote-debugging-port=0', '--user-data-dir=' + self.profile,
                 '--window-size=%d,%d' % (width, height)]
         if os.geteuid() == 0:
             args.append('--no-sandbox')  # Chromium refuses to start its sandbox as root
         args += list(extra_args)
-        args.append('about:blank')
+        if not any(arg.startswith('--app=') for arg in extra_args):
+            args.append('about:blank')
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
         self._next_id = 0
@@ -171,6 +172,12 @@ class Chromium(Browser):
     def _other(self, message):
         if 'method' in message:
             self._events.append(message)
+
+    def console(self):
+        """The texts the page has written to its console so far (kept, not taken)."""
+        self.pump()
+        return [' '.join(str(a.get('value', a.get('description', ''))) for a in e['params'].get('args', []))
+                for e in self._events if e['method'] == 'Runtime.consoleAPICalled']
 
     def take_events(self, method):
         """The events of one kind received so far, removed from the queue."""

@@ -107,7 +107,8 @@ def open_window(browser, scale):
         return Window(browser, scale)
 
 
-CELL_DESCRIPTION = re.compile(r'буква ([A-Z]), ред ([1-5]), колона ([1-5]), код \d\d')
+# A cell's description says where it stands, with its letter or (the letter its text) without.
+CELL_DESCRIPTION = re.compile(r'(?:буква ([A-Z]), )?ред ([1-5]), колона ([1-5]), код \d\d')
 
 
 def square_from_tree(nodes):
@@ -117,7 +118,8 @@ def square_from_tree(nodes):
     for node in nodes:
         match = CELL_DESCRIPTION.fullmatch((node.get('description') or {}).get('value') or '')
         if match and not node.get('ignored'):
-            cells[(int(match.group(2)), int(match.group(3)))] = match.group(1)
+            cells[(int(match.group(2)), int(match.group(3)))] = match.group(1) or (
+                node.get('name') or {}).get('value')
     return ''.join(cells[(r, c)] for r in range(1, 6) for c in range(1, 6)) if len(cells) == 25 else None
 
 
@@ -127,7 +129,8 @@ ARIA_DESCRIPTIONS = """(() => {
   const found = [];
   const walk = root => {
     for (const e of root.querySelectorAll('*')) {
-      if (e.hasAttribute('aria-description')) found.push(e.getAttribute('aria-description'));
+      if (e.hasAttribute('aria-description'))
+        found.push([e.getAttribute('aria-description'), e.textContent.trim()]);
       if (e.shadowRoot) walk(e.shadowRoot);
     }
   };
@@ -137,7 +140,7 @@ ARIA_DESCRIPTIONS = """(() => {
 
 
 def square_from_descriptions(descriptions):
-    return square_from_tree([{'description': {'value': d}} for d in descriptions])
+    return square_from_tree([{'description': {'value': d}, 'name': {'value': text}} for d, text in descriptions])
 
 
 def bifid(square, text):

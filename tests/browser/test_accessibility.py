@@ -14,7 +14,8 @@ from checks import check, done, expect  # noqa: E402
 from lesson import CLEAR_BUTTON, INPUT_BOX, LIST_LEFTS, OUTPUT_BOX, bifid, open_window  # noqa: E402
 
 LIST_NAMES = ['Буква на текста', 'Номер', 'Шифър', 'Буква на шифъра']
-CELL = re.compile(r'буква ([A-Z]), ред ([1-5]), колона ([1-5]), код ([1-5])([1-5])')
+# A cell's description: where it stands (and, once, its letter, which is its text).
+CELL = re.compile(r'(?:буква ([A-Z]), )?ред ([1-5]), колона ([1-5]), код ([1-5])([1-5])')
 EXPLANATION_FIRST = ('Квадратът на Полибий (Polybius square) е криптографски способ за кодиране '
                      'семантиката на буквите от азбуката чрез промяна на последователността им.')
 EXPLANATION_LAST = ('Съберете допълнително информация за Полибий и методи за криптиране като: Ceasar, '
@@ -79,13 +80,26 @@ class Tree:
             match = CELL.fullmatch(self.field(node, 'description') or '')
             if match:
                 letter, row, column, code_row, code_column = match.groups()
-                # A cell tells its letter as its text too, and its code is its row and column.
+                letter = letter or self.text(node)
+                # A cell tells its letter as its text, and its code is its row and column.
                 if self.text(node) != letter or (row, column) != (code_row, code_column):
                     return 'cell %s tells %s' % (self.text(node), match.group(0))
                 cells[(int(row), int(column))] = letter
         if len(cells) != 25:
             return None
         return ''.join(cells[(r, c)] for r in range(1, 6) for c in range(1, 6))
+
+    def grid(self):
+        """The square as a screen reader's table commands walk it: per row of the one grid, the
+        roles and texts of its cells, in order."""
+        grids = self.find('grid')
+        if len(grids) != 1:
+            return None
+        return [[(self.role(cell), self.text(cell)) for cell in self.by_ids(row.get('childIds', []))]
+                for row in self.children(grids[0], 'row')]
+
+    def by_ids(self, ids):
+        return [self.by_id[i] for i in ids if i in self.by_id]
 
     def focus(self):
         """What a screen reader announces as focused: the focused element, or its active
@@ -107,13 +121,46 @@ class Tree:
 
 
 def selected_rows(tree):
-    """Per list, the rows marked selected."""
+    """Per list, the rows marked selected in the tree."""
     result = []
     for name in LIST_NAMES:
         rows = tree.options(name) or []
         result.append([i for i, row in enumerate(rows)
                        if tree.prop(row, 'selected') is True])
     return result
+
+
+# Per list, the rows that show the picked step: selected in the focused list, the current step in
+# the others (a screen reader moves to a row selected in a list it is not in).
+PICKED = """Object.fromEntries([...document.querySelectorAll('#bifid-a11y [role=listbox]')].map(list =>
+  [list.getAttribute('aria-label'), [...list.querySelectorAll('[role=option]')].flatMap((row, i) =>
+    row.getAttribute('aria-selected') === 'true' || row.getAttribute('aria-current') === 'step' ? [i] : [])]))"""
+
+
+def picked_rows(browser):
+    picked = browser.evaluate(PICKED)
+    return [picked.get(name) for name in LIST_NAMES]
+
+
+# Whether the page's focus is on an element a screen reader can read: not hidden from the tree,
+# itself or by an ancestor, across Qt's shadow root.
+FOCUS_READABLE = """(() => {
+  let e = document.activeElement;
+  while (e && e.shadowRoot && e.shadowRoot.activeElement) e = e.shadowRoot.activeElement;
+  for (let n = e; n; n = n.parentElement || (n.getRootNode() instanceof ShadowRoot ? n.getRootNode().host : null))
+    if (n.getAttribute && n.getAttribute('aria-hidden') === 'true') return false;
+  return !!e && e !== document.body;
+})()"""
+
+
+def said(tree):
+    """What the window's live region holds, as the tree gives it; None unless there is one."""
+    def text(node):
+        if tree.role(node) == 'StaticText':
+            return Tree.field(node, 'name') or ''
+        return ''.join(text(tree.by_id[i]) for i in node.get('childIds', []) if i in tree.by_id)
+    regions = [n for n in tree.nodes if tree.role(n) == 'status' and Tree.prop(n, 'live') == 'polite']
+    return text(regions[0]) if len(regions) == 1 else None
 
 
 def covers(browser, node, point):
@@ -145,6 +192,8 @@ def main():
         tree = now()
         # As on the desktop, the window opens with the focus in the explanation, before any input.
         check('at start the focus is on the explanation', ('textbox', 'Обяснение'), tree.focus_said())
+        check("at start the page's focus is on an element a screen reader reads", True,
+              chrome.evaluate(FOCUS_READABLE))
         check("Qt's own English button is not in the tree", [],
               [n['nodeId'] for n in tree.nodes if 'Screen Reader' in (Tree.field(n, 'name') or '')])
         check('the input box: one text field, named by its caption, empty', '', tree.value('текст за криптиране'))
@@ -163,6 +212,13 @@ def main():
         square = tree.square()
         check('the square read from its 25 cells', True, isinstance(square, str) and len(square) == 25
               and len(set(square)) == 25 and 'J' not in square)
+        # A grid headed by the column numbers, then each row headed by its number: each cell is
+        # read with its row and column.
+        if isinstance(square, str) and len(square) == 25:
+            check('the square is a grid of 5 x 5 cells headed by their row and column numbers',
+                  [[('gridcell', '')] + [('columnheader', 'колона %d' % c) for c in range(1, 6)]]
+                  + [[('rowheader', 'ред %d' % r)] + [('gridcell', square[5 * (r - 1) + c]) for c in range(5)]
+                     for r in range(1, 6)], tree.grid())
 
         # Each element lies over its control, so that the virtual cursor meets them where the eye
         # does: a point inside each control, in the page's pixels, is inside its element's box.
@@ -189,18 +245,25 @@ def main():
         check('the cipher list holds the ciphertext', list(expected),
               [Tree.field(row, 'name') for row in tree.options('Буква на шифъра') or []])
         check('no step is picked yet', [[], [], [], []], selected_rows(tree))
+        expect('the live region tells the ciphertext, as the window does', 'криптиран текст: ' + expected,
+               lambda: said(now()))
+        check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
 
         for _ in range(3):  # the buttons, then the first list
             chrome.press('Tab')
-        expect("Tab reaches the first list, on its current row", 0,
-               lambda: focused_row(now(), 'Буква на текста'))
+        # With no step picked the list itself is told; the first pick is then a change of row.
+        expect("Tab reaches the first list, no step picked", ('listbox', 'Буква на текста'),
+               lambda: now().focus_said())
         chrome.press('ArrowDown')
-        expect('Down picks the first step in all four lists', [[0], [0], [0], [0]], lambda: selected_rows(now()))
+        expect('Down picks the first step in all four lists', [[0], [0], [0], [0]], lambda: picked_rows(chrome))
+        expect('and the focus is on its row', 0, lambda: focused_row(now(), 'Буква на текста'))
         chrome.press('ArrowDown')
         expect('Down again picks the second step in all four lists', [[1], [1], [1], [1]],
-               lambda: selected_rows(now()))
+               lambda: picked_rows(chrome))
         tree = now()
         check('the focus is on the picked row of the focused list', 1, focused_row(tree, 'Буква на текста'))
+        check('the pick is a selection in the focused list alone', [[1], [], [], []], selected_rows(tree))
+        check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
         descriptions = [Tree.field((tree.options(name) or [{}] * 2)[1], 'description') for name in LIST_NAMES]
         row, column = divmod(square.index('O'), 5) if isinstance(square, str) and 'O' in square else (0, 0)
         step = re.compile(r'стъпка 2 от 6: буква O, ред %d, колона %d, код %d%d, .*, буква на шифъра %s'
@@ -214,6 +277,8 @@ def main():
         window.click(*CLEAR_BUTTON)  # "Чисти"
         expect('"Чисти" empties the input box', '', lambda: now().value('текст за криптиране'))
         expect('"Чисти" empties the output box', '', lambda: now().value('криптиран текст'))
+        expect('the live region tells the cleared state, as the window does', True,
+               lambda: (said(now()) or '').startswith('полетата са празни, нов квадрат'))
         tree = now()
         check('"Чисти" empties the lists', [[], [], [], []], [tree.options(name) for name in LIST_NAMES])
         new_square = tree.square()
@@ -231,6 +296,29 @@ def main():
                lambda: now().value('текст за криптиране'))
         expect('and the output box its ciphertext', bifid(new_square, 'AB') if isinstance(new_square, str) and len(new_square) == 25 else '??',
                lambda: now().value('криптиран текст'))
+
+        # A screen reader's click on a button (its default action) presses it, wherever the
+        # window's focus is: "Чисти" empties the boxes, "Криптирай" encrypts the text typed.
+        def click(name):
+            button = (now().find('button', name) or [{}])[0]
+            if button:
+                node = chrome.call('DOM.resolveNode', backendNodeId=button['backendDOMNodeId'])['object']
+                chrome.call('Runtime.callFunctionOn', objectId=node['objectId'],
+                            functionDeclaration='function () { this.focus(); this.click(); }')
+        click('Чисти')
+        expect("a screen reader's click on \"Чисти\" empties the output box", '',
+               lambda: now().value('криптиран текст'))
+        expect('and the input box', '', lambda: now().value('текст за криптиране'))
+        third = now().square()
+        window.click(*INPUT_BOX)
+        chrome.type_text('cd')
+        click('Криптирай')
+        expect("a screen reader's click on \"Криптирай\" encrypts the text typed",
+               bifid(third, 'CD') if isinstance(third, str) and len(third) == 25 else '??',
+               lambda: now().value('криптиран текст'))
+        check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
+        check('the page says nothing of what it relies on missing', [],
+              [line for line in chrome.console() if 'bifid.platform:' in line])
     done()
 
 
