@@ -99,7 +99,7 @@ def wasm_parts(path):
             continue
         end = max(struct.unpack('>II', e[8:16])[0] + struct.unpack('>II', e[8:16])[1] for e in entries)
         font = data[at:at + end]
-        family = re.search(rb'(DejaVu Sans Mono|DejaVu Sans|DejaVu Serif|Liberation [A-Za-z]+)', font)
+        family = re.search(rb'(DejaVu Sans Mono|DejaVu Sans|DejaVu Serif|Liberation [A-Za-z]+|Bifid Serif)', font)
         parts.append(('  font in data: ' + (family.group(1).decode() if family else '?'), end,
                       len(gzip.compress(font, 9))))
     return parts

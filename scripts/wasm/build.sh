@@ -22,12 +22,18 @@ echo "== wasm: building the program" >&2
 if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "BIFID_WASM_QT:INTERNAL=$qt" "$build/CMakeCache.txt"; then
     rm -rf "$build"
 fi
+# The window's face, cut down to the lesson's characters (scripts/wasm/face.py).
+face=$build/face/BifidSerif-Regular.ttf
+mkdir -p "$build/face"
+/usr/bin/python3 "$root/scripts/wasm/face.py" \
+    "$debian13_root/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf" "$face" 2>"$build/face/log" ||
+    { cat "$build/face/log" >&2; die "the window's face could not be made"; }
 # Debian's Qt leaves its plugins out of a static program unless asked, and then it cannot start.
 publisher=(-UBIFID_PUBLISHER_URL) # unset: the project's default, whatever an earlier build was given
 [[ -n ${BIFID_PUBLISHER_URL:-} ]] && publisher=(-DBIFID_PUBLISHER_URL="$BIFID_PUBLISHER_URL")
 in_chroot "$qt/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
-    -DBIFID_WASM_QT:INTERNAL="$qt" "${publisher[@]}" >/dev/null
+    -DBIFID_WASM_QT:INTERNAL="$qt" -DBIFID_WEB_FONT="$face" "${publisher[@]}" >/dev/null
 in_chroot cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >&2 # stdout: the folder alone
 rm -rf "$build/site"
 in_chroot cmake --install "$build" --prefix "$build/site" >/dev/null
