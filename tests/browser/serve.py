@@ -34,6 +34,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split('?')[0].endswith('/'):
+            path = os.path.join(path, 'index.html')
         accepted = {part.split(';')[0].strip() for part in self.headers.get('Accept-Encoding', '').split(',')}
         if not self.plain and os.path.isfile(path):
             for encoding, suffix in COPIES:
