@@ -36,17 +36,18 @@ def open_window(chrome, scale):
     return lesson.open_window(chrome, scale)
 
 
-# Every text the spoken line takes, and every value of the bar, from the page's first script on.
+# Every text the spoken line takes, and every value of the bar, from before the page is parsed.
 WATCH_LOADING = """
-addEventListener('DOMContentLoaded', () => {
+window.bifidSpoken = [];
+window.bifidBar = [];
+new MutationObserver(records => {
   const status = document.getElementById('status'), bar = document.getElementById('progress');
-  window.bifidSpoken = [status.textContent];
-  window.bifidBar = [];
-  new MutationObserver(() => bifidSpoken.push(status.textContent))
-    .observe(status, { childList: true, characterData: true, subtree: true });
-  new MutationObserver(() => bifidBar.push(bar.value))
-    .observe(bar, { attributes: true, attributeFilter: ['value'] });
-});
+  if (status && records.some(r => r.type !== 'attributes' && status.contains(r.target)))
+    bifidSpoken.push(status.textContent);
+  for (const r of records)
+    if (bar && r.target === bar)
+      bifidBar.push(bar.value);
+}).observe(document, { subtree: true, childList: true, characterData: true, attributeFilter: ['value'] });
 """
 # The page's drawing of the window, while the program loads: where it is, and what it shows.
 DRAWN = """(() => {
@@ -67,6 +68,7 @@ def loading_message(chrome, url=site):
     chrome.call('Network.emulateNetworkConditions', offline=False, latency=20,
                 downloadThroughput=2_000_000, uploadThroughput=1_000_000)
     watch = chrome.call('Page.addScriptToEvaluateOnNewDocument', source=WATCH_LOADING)['identifier']
+    chrome.navigate('about:blank')  # no window of an earlier load may count as this one's
     chrome.navigate(url, wait_load=False)
     seen, drawn = [], None
     for _ in range(400):

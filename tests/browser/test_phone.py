@@ -135,7 +135,10 @@ with cdp.Chromium() as chrome:
             return window if window.zoom < expected + 1e-6 and window.painted(chrome.screenshot()) else None
         except IndexError:  # the window not yet refitted, larger than the screen
             return None
-    window = cdp.wait_until(refitted, 10, 0.2, 'the window refitted')
+    try:
+        window = cdp.wait_until(refitted, 10, 0.2, 'the window refitted')
+    except TimeoutError:
+        window = lesson.Window(chrome, 2)  # as it is, for the checks to report
     checks.check('turned sideways: the window is refitted, whole and complete', lesson.ALL_PLACED, lesson.placed(chrome, window, 2))
     checks.check('turned sideways: the mirror follows', True, mirror_over(chrome, window, 'Криптирай', (408, 120, 89, 33)))
     window.tap(*lesson.INPUT_BOX)
