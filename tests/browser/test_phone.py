@@ -41,6 +41,14 @@ def mirror_over(chrome, window, name, rect):
     return all(abs(a - b) <= 1.5 for a, b in zip(found, expected)) or (found, expected)
 
 
+def shown_value(chrome, text):
+    """text, if a box of the window holds it as a screen reader reads the page."""
+    for node in chrome.accessibility_tree():
+        if (node.get('value') or {}).get('value') == text:
+            return text
+    return None
+
+
 def lesson_by_taps(chrome, width, height, factor):
     chrome.set_phone(width, height, factor)
     chrome.navigate(site)
@@ -61,13 +69,8 @@ def lesson_by_taps(chrome, width, height, factor):
     checks.check('%s: the square can be read from the page' % where, True, square is not None)
     expected = lesson.bifid(square, 'RODINA') if square else '(no square)'
 
-    def ciphertext():
-        for node in chrome.accessibility_tree():
-            value = (node.get('value') or {}).get('value')
-            if value == expected:
-                return value
-        return None
-    checks.expect('%s: a tap on "Криптирай" gives the ciphertext of the square shown' % where, expected, ciphertext)
+    checks.expect('%s: a tap on "Криптирай" gives the ciphertext of the square shown' % where, expected,
+                  lambda: shown_value(chrome, expected))
     checks.expect('%s: the steps are listed, none picked' % where, 'none', lambda: window.lists_show(chrome.screenshot()))
     window.tap(*STEP_LIST)
     checks.expect('%s: a tap on a step picks it in all four lists' % where, 'same',
@@ -141,9 +144,16 @@ with cdp.Chromium() as chrome:
         window = lesson.Window(chrome, 2)  # as it is, for the checks to report
     checks.check('turned sideways: the window is refitted, whole and complete', lesson.ALL_PLACED, lesson.placed(chrome, window, 2))
     checks.check('turned sideways: the mirror follows', True, mirror_over(chrome, window, 'Криптирай', (408, 120, 89, 33)))
+    window.tap(*lesson.CLEAR_BUTTON)
+    checks.expect('turned sideways: a tap on "Чисти" still clears', 'none', lambda: window.lists_show(chrome.screenshot()))
     window.tap(*lesson.INPUT_BOX)
     chrome.type_text('ab')
     window.tap(*ENCRYPT)
-    checks.expect('turned sideways: a tap on "Криптирай" still encrypts', 'same',
-                  lambda: (window.tap(*STEP_LIST), window.lists_show(chrome.screenshot()))[1])
+    square = lesson.square_from_tree(chrome.accessibility_tree())
+    expected = lesson.bifid(square, 'AB') if square else '(no square)'
+    checks.expect('turned sideways: a tap on "Криптирай" still encrypts', expected,
+                  lambda: shown_value(chrome, expected))
+    window.tap(*STEP_LIST)
+    checks.expect('turned sideways: a tap on a step still picks it in all four lists', 'same',
+                  lambda: window.lists_show(chrome.screenshot()))
 checks.done()
