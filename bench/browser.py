@@ -1,13 +1,22 @@
 #!/usr/bin/python3
 """Benchmark, not a test: what the browser build costs a pupil. The bytes of every file in the
-site folder (raw and gzip -9) and of what the page actually fetches, and the time from navigation
-to the window's first complete frame in headless Chromium, with a cold and with a warm cache.
+site folder (raw, gzip -9 and brotli as the build packs them) and of what the page fetches from a
+server that sends the packed copies and from one that sends the files as they are; and, from each
+server, the time from navigation to the first useful frame (the page's drawing of the window, with
+its explanation to read) and to the window's first complete frame, on a cold and on a warm cache.
+
+On a phone's connection by default: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency
+(Network.emulateNetworkConditions) and the processor slowed four times
+(Emulation.setCPUThrottlingRate). With --fast, on the loopback at full speed.
 
 The first complete frame is the first frame Chromium composites (watched with its screencast,
 which stamps each frame with the time it was swapped) in which every coloured control shows its
-colour and each of the square's 25 cells has a letter in it: what the pupil needs to start.
+colour and each of the square's 25 cells has a letter in it: what the pupil needs to start. Both
+servers (tests/browser/serve.py) send "Cache-Control: no-cache", as README's server lines do, so
+that a second visit asks for each file and gets "not modified".
 
-Usage: bench/browser.py SITE-DIR [RUNS]   (RUNS cold and RUNS warm loads, 5 if not given)"""
+Usage: bench/browser.py SITE-DIR [RUNS] [--fast]   (RUNS cold and RUNS warm loads from each
+server, 3 if not given)"""
 import base64
 import gzip
 import os
@@ -25,22 +34,32 @@ import lesson  # noqa: E402
 import png  # noqa: E402
 
 
-def serve(folder):
-    server = subprocess.Popen(['/usr/bin/python3', '-u', '-m', 'http.server', '--bind', '127.0.0.1',
-                               '--directory', folder, '0'], stdout=subprocess.PIPE,
+SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'browser', 'serve.py')
+PHONE = {'latency': 150, 'downloadThroughput': 1_600_000 // 8, 'uploadThroughput': 750_000 // 8}
+CPU_SLOWDOWN = 4
+
+
+def serve(folder, *options):
+    server = subprocess.Popen(['/usr/bin/python3', '-u', SERVE, folder, *options], stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True)
-    port = re.search(r' port (\d+) ', server.stdout.readline()).group(1)
+    port = re.search(r'port (\d+)', server.stdout.readline()).group(1)
     return server, 'http://127.0.0.1:%s/' % port
 
 
 def folder_bytes(folder):
+    """(name, raw, gzip -9, brotli) of each file the build made; the packed sizes are those of
+    the build's own copies where it made them (else gzip -9 here, and no brotli)."""
     rows = []
     for root, _, files in os.walk(folder):
         for name in sorted(files):
+            if name.endswith(('.gz', '.br')):
+                continue
             path = os.path.join(root, name)
             with open(path, 'rb') as f:
                 data = f.read()
-            rows.append((os.path.relpath(path, folder), len(data), len(gzip.compress(data, 9))))
+            packed = os.path.getsize(path + '.gz') if os.path.exists(path + '.gz') else len(gzip.compress(data, 9))
+            brotli = os.path.getsize(path + '.br') if os.path.exists(path + '.br') else None
+            rows.append((os.path.relpath(path, folder), len(data), packed, brotli))
     return rows
 
 
@@ -80,7 +99,7 @@ def wasm_parts(path):
             continue
         end = max(struct.unpack('>II', e[8:16])[0] + struct.unpack('>II', e[8:16])[1] for e in entries)
         font = data[at:at + end]
-        family = re.search(rb'(DejaVu Sans Mono|DejaVu Sans|DejaVu Serif|Liberation [A-Za-z]+)', font)
+        family = re.search(rb'(DejaVu Sans Mono|DejaVu Sans|DejaVu Serif|Liberation [A-Za-z]+|Bifid Serif)', font)
         parts.append(('  font in data: ' + (family.group(1).decode() if family else '?'), end,
                       len(gzip.compress(font, 9))))
     return parts
@@ -97,7 +116,7 @@ COMPILE_ALONE = """(async () => {
 class Watch:
     """One navigation, watched frame by frame until the window is complete."""
 
-    def __init__(self, chrome, url, origin, timeout=60):
+    def __init__(self, chrome, url, origin, timeout=120):
         chrome.navigate('about:blank')  # no frame of an earlier load may count
         chrome.call('Page.startScreencast', format='png', everyNthFrame=1)
         chrome.take_events('Page.screencastFrame')
@@ -107,7 +126,7 @@ class Watch:
         start = time.time()
         chrome.call('Page.navigate', url=url)
         frames = []
-        self.first_frame = None
+        self.first_useful = self.first_frame = None
         deadline = time.monotonic() + timeout
         while self.first_frame is None and time.monotonic() < deadline:
             chrome.pump()
@@ -117,9 +136,14 @@ class Watch:
                 frames.append(frame)
             while frames and self.first_frame is None:
                 frame = frames.pop(0)
+                at = frame['metadata']['timestamp'] - start
+                if at < 0:
+                    continue
                 image = png.decode(base64.b64decode(frame['data']))
-                if frame['metadata']['timestamp'] > start and origin.painted(image):
-                    self.first_frame = frame['metadata']['timestamp'] - start
+                if self.first_useful is None and origin.useful(image):
+                    self.first_useful = at
+                if origin.painted(image):
+                    self.first_frame = at
         chrome.call('Page.stopScreencast')
         # Where the time before it went: the page's own timeline of each fetched file.
         self.resources = chrome.evaluate("""performance.getEntriesByType('resource').map(e =>
@@ -130,86 +154,112 @@ class Watch:
         for e in chrome.take_events('Network.loadingFinished'):
             if urls.get(e['requestId'], '').startswith('http'):
                 self.fetched[urls[e['requestId']].split('/')[-1] or 'index.html'] = e['encodedDataLength']
+        self.wire = sum(self.fetched.values())
 
 
-class Origin:
+class Origin(lesson.Window):
     """The window's place on the page, found once in a load of its own (the layout is static)."""
 
     def __init__(self, url):
         with cdp.Chromium() as chrome:
             chrome.set_scale(1)
             chrome.navigate(url)
-            self.scale = 1
-            # The page may move the container as its status line goes: the place that counts is
-            # the one where the window is complete.
+            self.browser, self.scale = chrome, 1
+            # The place that counts is the one where the window is complete.
             cdp.wait_until(lambda: self._complete_at(chrome), 60, 0.2, 'a complete window')
 
     def _complete_at(self, chrome):
         place = chrome.evaluate(lesson.FIND_WINDOW)
         if not place:
             return False
-        self.left, self.top = place[:2]
+        self.left, self.top, self.width, self.height = place
+        self.zoom = self.width / lesson.SIZE[0]
         return self.painted(chrome.screenshot())
 
-    painted = lesson.Window.painted
-    pixel = lesson.Window.pixel
-    device = lesson.Window.device
-    cell_has_letter = lesson.Window.cell_has_letter
+    def useful(self, image):
+        """The window's place drawn, by the page or by the program: its frame in the window's
+        colours and the explanation's first line written."""
+        return (self.pixel(image, 4, 276) == 'C0C0FF' and self.pixel(image, 91, 3) == 'FFC080'
+                and any(self.pixel(image, x, 290) not in ('FFFFFF', 'C0C0FF') for x in range(14, 200)))
 
 
 def kb(n):
     return '%.1f kB' % (n / 1000)
 
 
+def loads(folder, options, origin_url, runs, fast):
+    """RUNS cold and RUNS warm loads from a server started with options: the Watches."""
+    server, url = serve(folder, *options)
+    try:
+        origin = Origin(url)
+        cold, warm = [], []
+        for _ in range(runs):
+            with cdp.Chromium() as chrome:  # a new profile: nothing cached
+                chrome.set_scale(1)
+                if not fast:
+                    chrome.call('Network.enable')
+                    chrome.call('Network.emulateNetworkConditions', offline=False, **PHONE)
+                    chrome.call('Emulation.setCPUThrottlingRate', rate=CPU_SLOWDOWN)
+                cold.append(Watch(chrome, url, origin))
+                warm.append(Watch(chrome, url, origin))  # the same browser again: its cache is warm
+        return cold, warm
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def summary(what, values):
+    done = [v for v in values if v is not None]
+    if not done:
+        return '%s: never (%d loads)' % (what, len(values))
+    return '%s: median %.0f ms (min %.0f, max %.0f, %d of %d loads)' % (
+        what, 1000 * statistics.median(done), 1000 * min(done), 1000 * max(done), len(done), len(values))
+
+
 def main():
-    folder = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    arguments = [a for a in sys.argv[1:] if not a.startswith('--')]
+    fast = '--fast' in sys.argv[1:]
+    folder = arguments[0]
+    runs = int(arguments[1]) if len(arguments) > 1 else 3
     rows = folder_bytes(folder)
     print('Site folder %s:' % folder)
-    print('  %-28s %12s %12s' % ('file', 'raw', 'gzip -9'))
-    for name, raw, packed in sorted(rows, key=lambda r: -r[1]):
-        print('  %-28s %12s %12s' % (name, kb(raw), kb(packed)))
+    print('  %-28s %12s %12s %12s' % ('file', 'raw', 'gzip -9', 'brotli'))
+    for name, raw, packed, brotli in sorted(rows, key=lambda r: -r[1]):
+        print('  %-28s %12s %12s %12s' % (name, kb(raw), kb(packed), kb(brotli) if brotli else '-'))
     program = os.path.join(folder, 'bifid.wasm')
     if os.path.exists(program):
         print('bifid.wasm by part:')
         for name, raw, packed in wasm_parts(program):
             print('  %-28s %12s %12s' % (name, kb(raw), kb(packed)))
-    server, url = serve(folder)
+    print('Connection: %s' % ('the loopback, at full speed' if fast else
+                              '%.1f Mbit/s down, %.2f up, %d ms, processor %d x slower' % (
+                                  PHONE['downloadThroughput'] * 8e-6, PHONE['uploadThroughput'] * 8e-6,
+                                  PHONE['latency'], CPU_SLOWDOWN)))
+    complete = True
+    for what, options in (('packed copies (brotli)', ()), ('the files as they are', ('--plain',))):
+        cold, warm = loads(folder, options, None, runs, fast)
+        print('From a server that sends %s:' % what)
+        for visit, watches in (('cold', cold), ('second visit', warm)):
+            print('  %s: %s over the wire (%s)' % (visit, kb(statistics.median(w.wire for w in watches)),
+                                                  ', '.join('%s %s' % (n, kb(b)) for n, b in
+                                                            sorted(watches[-1].fetched.items()))))
+            print('    ' + summary('first useful frame', [w.first_useful for w in watches]))
+            print('    ' + summary('first complete frame', [w.first_frame for w in watches]))
+            complete = complete and all(w.first_frame is not None for w in watches)
+        print('  resource timeline of the last cold load (ms from navigation start):')
+        for name, begin, end, transfer, body in cold[-1].resources:
+            print('    %-26s %8.0f %8.0f  (%s over the wire)' % (name, begin, end, kb(transfer)))
+    server, url = serve(folder, '--plain')
     try:
-        origin = Origin(url)
-        cold, warm, last = [], [], None
-        for _ in range(runs):
-            with cdp.Chromium() as chrome:  # a new profile: nothing cached
-                chrome.set_scale(1)
-                watch = Watch(chrome, url, origin)
-                cold.append(watch.first_frame)
-                last = watch
-                warm_watch = Watch(chrome, url, origin)  # the same browser again: its cache is warm
-                warm.append(warm_watch.first_frame)
-        fetched = set(last.fetched)
-        raw = sum(r[1] for r in rows if os.path.basename(r[0]) in fetched)
-        packed = sum(r[2] for r in rows if os.path.basename(r[0]) in fetched)
-        print('Fetched by the page: %s (%s); raw %s, gzip -9 %s' % (len(fetched), ', '.join(sorted(fetched)),
-                                                                    kb(raw), kb(packed)))
-        print('Resource timeline of the last cold load (ms from navigation start):')
-        for name, begin, end, transfer, body in last.resources:
-            print('  %-28s %8.0f %8.0f  (%s over the wire)' % (name, begin, end, kb(transfer)))
         with cdp.Chromium() as chrome:
-            chrome.navigate(url + 'licenses/README.txt')  # same origin, no program running
+            chrome.navigate(url + 'licenses/index.html')  # same origin, no program running
             compile_ms = [chrome.evaluate(COMPILE_ALONE % (url + 'bifid.wasm'), await_promise=True) for _ in range(runs)]
-        print('WebAssembly.compile of bifid.wasm alone: median %.0f ms (%d runs)' % (
+        print('WebAssembly.compile of bifid.wasm alone, full speed: median %.0f ms (%d runs)' % (
             statistics.median(compile_ms), runs))
-        for what, values in (('cold', cold), ('warm', warm)):
-            done = [v for v in values if v is not None]
-            if len(done) < len(values):
-                print('%s: %d of %d loads never showed a complete window' % (what, len(values) - len(done), len(values)))
-            if done:
-                print('First complete frame, %s cache: median %.0f ms (min %.0f, max %.0f, %d loads)' % (
-                    what, 1000 * statistics.median(done), 1000 * min(done), 1000 * max(done), len(done)))
-        return 0 if all(v is not None for v in cold + warm) else 1
     finally:
         server.terminate()
         server.wait()
+    return 0 if complete else 1
 
 
 if __name__ == '__main__':

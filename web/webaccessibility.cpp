@@ -13,6 +13,7 @@
 #include <QWidget>
 // Qt 6.8's private API: the platform's accessibility, which the mirror switches on (below).
 #include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qhighdpiscaling_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
@@ -228,8 +229,12 @@ void WebMirror::PlaceRoot()
     val style = m_root["style"];
     style.set("left", std::to_string(host["offsetLeft"].as<int>()) + "px");
     style.set("top", std::to_string(host["offsetTop"].as<int>()) + "px");
-    style.set("width", std::to_string(host["offsetWidth"].as<int>()) + "px");
-    style.set("height", std::to_string(host["offsetHeight"].as<int>()) + "px");
+    // The elements are placed in the window's own pixels; the page may show the window scaled.
+    const double scale = m_window ? QHighDpiScaling::factor(m_window->screen()) : 1.0;
+    style.set("width", std::to_string(host["offsetWidth"].as<double>() / scale) + "px");
+    style.set("height", std::to_string(host["offsetHeight"].as<double>() / scale) + "px");
+    style.set("transformOrigin", std::string("0 0"));
+    style.set("transform", "scale(" + std::to_string(scale) + ")");
 }
 
 void WebMirror::Sync()

@@ -22,6 +22,7 @@ debian13_not_in_chroot=(
     valgrind faketime               # benchmarks, which the chroot does not run
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis # the Windows build and its tests
     chromium firefox-esr python3-websocket # the browser tests, which run on this machine
+    brotli python3-fonttools        # the browser build's packed copies and face, made on this machine
 )
 debian13_browser_build=(
     emscripten                      # the compiler for WebAssembly; Qt's host tools are qt6-base-dev's

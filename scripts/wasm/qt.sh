@@ -60,8 +60,10 @@ done
 # copies (emscripten's sysroot has none).
 # What a download must not carry: every widget, dialog and model the window does not use (what
 # Qt's styles and style sheets reach through casts is linked in even when unused), image formats
-# other than PNG, and XML with the MIME database that needs it. The window's context menus,
-# tooltips, lists, scroll bars, validator, style sheets, drag and drop and accessibility stay.
+# other than PNG, and XML with the MIME database that needs it; the buttons, bars and kinetic
+# scrolling that the style sheets reach but the window has none of, and the calendars other than
+# the Gregorian. The window's context menus, tooltips, lists, scroll bars, validator, style sheets,
+# drag and drop and accessibility stay.
 unused_widgets=(
     filedialog=OFF colordialog=OFF fontdialog=OFF inputdialog=OFF progressdialog=OFF wizard=OFF
     errormessage=OFF messagebox=OFF dialogbuttonbox=OFF combobox=OFF fontcombobox=OFF spinbox=OFF
@@ -72,6 +74,8 @@ unused_widgets=(
     filesystemmodel=OFF commandlinkbutton=OFF keysequenceedit=OFF splashscreen=OFF statusbar=OFF
     sizegrip=OFF graphicsview=OFF graphicseffect=OFF datawidgetmapper=OFF formlayout=OFF
     systemtrayicon=OFF effects=OFF movie=OFF sessionmanager=OFF
+    checkbox=OFF radiobutton=OFF buttongroup=OFF toolbutton=OFF progressbar=OFF rubberband=OFF
+    scroller=OFF jalalicalendar=OFF hijricalendar=OFF islamiccivilcalendar=OFF
     imageformat_bmp=OFF imageformat_ppm=OFF imageformat_xbm=OFF
     xmlstream=OFF mimetype=OFF
 )

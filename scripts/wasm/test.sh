@@ -1,14 +1,45 @@
 #!/usr/bin/env bash
 # The browser part of ./test.sh: Qt for WebAssembly (made, or taken from the cache) and the browser
 # build's folder, both in the Debian 13 chroot, then the browser tests on that folder, served on
-# 127.0.0.1 to headless Chromium and Firefox ESR on this machine.
+# 127.0.0.1 to headless Chromium and Firefox ESR on this machine. The build is given another
+# publisher's address than the default (the desktop's default build tests that one), and the
+# tests expect it in the page's title.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 ./scripts/install-deps.sh
 
 echo "== wasm: Qt and the browser build"
+export BIFID_PUBLISHER_URL=www.example.edu
 site=$(scripts/wasm/build.sh)
 ls -l build/wasm/*.zip
+
+echo "== wasm: the folder and the zip"
+failed=0
+check() { # WHAT COMMAND...: a PASS or FAIL line for what the command finds
+    if "${@:2}"; then echo "PASS   : $1"; else echo "FAIL!  : $1"; failed=1; fi
+}
+same_unpacked() { # DIR: every packed copy unpacks to its original, and every copy is there
+    local file ok=0
+    for file in "$1"/*.wasm "$1"/*.js "$1"/*.html "$1/licenses/index.html"; do
+        gzip -dc "$file.gz" | cmp -s - "$file" || { echo "  $file.gz differs" >&2; ok=1; }
+        brotli -dc "$file.br" | cmp -s - "$file" || { echo "  $file.br differs" >&2; ok=1; }
+    done
+    return $ok
+}
+check "every packed copy (.gz, .br) unpacks to its file" same_unpacked "$site"
+zip=$(ls build/wasm/bifid-*-web.zip)
+in_zip() { # PATH-IN-FOLDER SAME-AS: the zip's folder holds the file, with the same bytes
+    local inside=${zip##*/}
+    inside=${inside%.zip}/$1
+    /usr/bin/python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))' \
+        "$zip" "$inside" 2>/dev/null | cmp -s - "$2"
+}
+check "the folder carries the program's own licence" cmp -s LICENSE "$site/licenses/bifid-LICENSE.txt"
+check "the zip carries the program's own licence" in_zip licenses/bifid-LICENSE.txt LICENSE
+check "the zip carries the teacher's instructions" in_zip README.html web/README.html
+check "the zip carries the licences page" in_zip licenses/index.html "$site/licenses/index.html"
+check "the zip carries the packed copies" in_zip bifid.wasm.br "$site/bifid.wasm.br"
+[[ $failed -eq 0 ]] || exit 1
 echo "== wasm: browser tests"
 tests/browser/run.sh "$site"

@@ -238,6 +238,18 @@ class Chromium(Browser):
         self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
                   deviceScaleFactor=factor, mobile=False)
 
+    def set_phone(self, width, height, factor):
+        """Emulates a phone's screen (CSS pixels, device pixel ratio) with touch and no mouse."""
+        self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                  deviceScaleFactor=factor, mobile=True)
+        self.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    def tap(self, x, y):
+        """A tap of one finger at (x, y) in CSS pixels of the page."""
+        point = {'x': x, 'y': y, 'radiusX': 4, 'radiusY': 4, 'force': 1, 'id': 1}
+        self.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[point])
+        self.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+
     def mouse(self, x, y, button='left', clicks=1):
         """A click at (x, y) in CSS pixels of the page."""
         self.call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y)

@@ -42,18 +42,28 @@ FIND_WINDOW = """(() => {
 })()"""
 
 
+SIZE = (504, 424)  # the window's own size, in its own pixels
+
+
 class Window:
-    """The window inside a page: turns the window's pixels into page and device pixels."""
+    """The window inside a page: turns the window's pixels into page and device pixels. The page
+    shows the window scaled (zoom) to fit the viewport; scale is the device pixel ratio."""
 
     def __init__(self, browser, scale=1.0):
         self.browser, self.scale = browser, scale
         self.left, self.top, self.width, self.height = browser.evaluate(FIND_WINDOW)
+        self.zoom = self.width / SIZE[0]
 
     def page_point(self, x, y):
-        return self.left + x, self.top + y
+        return self.left + x * self.zoom, self.top + y * self.zoom
 
     def device(self, x, y):
-        return int((self.left + x) * self.scale), int((self.top + y) * self.scale)
+        px, py = self.page_point(x, y)
+        return int(px * self.scale), int(py * self.scale)
+
+    def tap(self, x, y):
+        """A tap of one finger at a point of the window."""
+        self.browser.tap(*self.page_point(x, y))
 
     def pixel(self, image, x, y):
         return image.pixel(*self.device(x, y))
@@ -105,6 +115,30 @@ def open_window(browser, scale):
         return cdp.wait_until(complete, 60, 0.2, 'the first complete frame')
     except TimeoutError:
         return Window(browser, scale)
+
+
+def placed(browser, window, scale):
+    """The window centred in the viewport at whole device pixels, whole with the page's link
+    under it, nearly as large as fits (whole device pixels may cost a few steps), never more than
+    twice its size."""
+    width, height, below = browser.evaluate(
+        "[document.documentElement.clientWidth, document.documentElement.clientHeight,"
+        " document.querySelector('footer').offsetHeight]")
+    # The page's layout holds 64ths of a CSS pixel: a size is the next 64th above whole device pixels.
+    whole = lambda v: abs(v * scale - round(v * scale)) <= scale / 64 + 0.001  # noqa: E731
+    fit = min(2, (width - 16) / 504, (height - 16 - below) / 424)
+    step = next(n for n in range(1, 65) if abs(n * scale - round(n * scale)) < 1e-4)
+    return {
+        'whole device pixels': all(map(whole, (window.left, window.top, window.width, window.height))),
+        'in proportion': abs(window.width / window.height - 504 / 424) < 0.01,
+        'fits': window.left >= 0 and window.left + window.width <= width and window.top + window.height + below <= height,
+        'largest': 0.85 * fit <= window.zoom <= fit + 1e-6,
+        # Placed at a whole CSS pixel that is a whole device pixel, the nearest to the centre.
+        'centred': abs(window.left - (width - window.left - window.width)) <= 2 * step + 0.02,
+    }
+
+
+ALL_PLACED = {'whole device pixels': True, 'in proportion': True, 'fits': True, 'largest': True, 'centred': True}
 
 
 # A cell's description says where it stands, with its letter or (the letter its text) without.

@@ -3,9 +3,13 @@
 # (DevTools protocol) and Firefox ESR (WebDriver BiDi) against it, and fails if any check does.
 # Usage: tests/browser/run.sh SITE-DIR
 #
-# Each test is a script run as  /usr/bin/python3 tests/browser/test_NAME.py URL [BROKEN-URL]
-# where URL is the served folder (ending in "/") and BROKEN-URL the same folder served without its
-# .wasm file; it prints "PASS   : ..." / "FAIL!  : ..." lines and exits non-zero on a failure.
+# Each test is a script run as
+#   /usr/bin/python3 tests/browser/test_NAME.py URL BROKEN-URL PACKED-URL CUT-URL
+# where URL is the served folder (ending in "/") as a plain server gives it, BROKEN-URL the same
+# folder served without its .wasm file, PACKED-URL the folder from a server that sends its packed
+# copies (tests/browser/serve.py, as README's server lines do) and CUT-URL one whose connection
+# drops halfway through the .wasm; it prints "PASS   : ..." / "FAIL!  : ..." lines and exits
+# non-zero on a failure.
 # Every test_*.py here is run, test_accessibility.py among them when it is there.
 set -euo pipefail
 export PYTHONDONTWRITEBYTECODE=1  # leave no __pycache__ in the source tree
@@ -22,12 +26,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-serve() { # DIR NAME: serves DIR on a free port; sets url_NAME
-    /usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory "$1" 0 >"$work/$2.log" 2>&1 &
+serve() { # DIR NAME [OPTION]: serves DIR on a free port (with an option, by serve.py); sets url_NAME
+    if [[ $# -gt 2 ]]; then
+        /usr/bin/python3 -u "$here/serve.py" "$1" "$3" >"$work/$2.log" 2>&1 &
+    else
+        /usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory "$1" 0 >"$work/$2.log" 2>&1 &
+    fi
     servers+=($!)
     local port=
     for _ in $(seq 100); do
-        port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/$2.log" | head -n 1)
+        port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/$2.log" | head -n 1)
         [[ -n $port ]] && break
         sleep 0.1
     done
@@ -42,17 +50,19 @@ for entry in "$site"/*; do
 done
 serve "$site" site
 serve "$work/broken" broken
+serve "$site" packed --packed
+serve "$site" cut --cut
 
 failed=()
 for test in "$here"/test_*.py; do
     name=$(basename "$test" .py)
     echo "== browser: $name"
-    /usr/bin/python3 "$test" "$url_site" "$url_broken" || failed+=("$name")
+    /usr/bin/python3 "$test" "$url_site" "$url_broken" "$url_packed" "$url_cut" || failed+=("$name")
 done
 # The browser benchmark, once with one load of each kind, so that it keeps working: no figure is
 # asserted, it fails only if the window never shows complete.
 echo "== browser: benchmark smoke run"
-if "$here/../../bench/browser.py" "$site" 1 >"$work/bench.log" 2>&1; then
+if "$here/../../bench/browser.py" "$site" 1 --fast >"$work/bench.log" 2>&1; then
     echo "PASS   : the benchmark saw a complete window, cold and warm"
 else
     cat "$work/bench.log"

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""The program in headless Firefox ESR over WebDriver BiDi: the window appears in its colours, and
-a text typed and sent with Return encrypts over the square shown.
-Usage: test_firefox.py SITE-URL [BROKEN-SITE-URL]"""
+"""The program in headless Firefox ESR over WebDriver BiDi: the window appears centred and scaled in
+its colours, a text typed and sent with Return encrypts over the square shown, and a download cut
+off halfway is told as such, not as a damaged file (Firefox ends such a download as if complete).
+Usage: test_firefox.py SITE-URL BROKEN-URL PACKED-URL CUT-URL   (see run.sh)"""
+import re
 import os
 import sys
 
@@ -10,7 +12,7 @@ import bidi  # noqa: E402
 import checks  # noqa: E402
 import lesson  # noqa: E402
 
-site = sys.argv[1]
+site, cut = sys.argv[1], sys.argv[4]
 
 
 def output_box(window, image):
@@ -29,7 +31,8 @@ def read_box(firefox, window, point):
 with bidi.Firefox() as firefox:
     firefox.navigate(site)
     window = lesson.open_window(firefox, 1)
-    checks.check('the window is 504 x 424 CSS pixels', [504, 424], [window.width, window.height])
+    checks.check('the window is centred and scaled at whole device pixels', lesson.ALL_PLACED,
+                 lesson.placed(firefox, window, 1))
     image = firefox.screenshot()
     for what, colour, x, y in lesson.COLOURS:
         checks.check(what, colour, window.pixel(image, x, y))
@@ -47,4 +50,11 @@ with bidi.Firefox() as firefox:
     checks.check('the output box holds the ciphertext of the square shown',
                  lesson.bifid(square, 'RODINA') if square else '(no square)',
                  read_box(firefox, window, lesson.OUTPUT_BOX))
+
+    firefox.navigate(cut)
+    status = "document.getElementById('status').textContent"
+    checks.expect('a download cut off halfway is told as cut off', True,
+                  lambda: bool(re.search('прекъсна', firefox.evaluate(status))), timeout=30)
+    checks.check('and not as a damaged file', False, 'повреден' in firefox.evaluate(status))
+    print('         (says: %s)' % firefox.evaluate(status), flush=True)
 checks.done()
