@@ -62,39 +62,28 @@ std::optional<QRectF> StackedRect(const QTextBlock &from, int position)
                   line.height());
 }
 
-// The block at the top of the view, and where the box draws it in its viewport: a fraction of a
-// pixel off from cursorRect(), which rounds it, wherever the font's lines are not a whole number
-// of pixels high. QPlainTextEdit tells these only to its subclasses.
-class TopBlock final : public QPlainTextEdit
-{
-public:
-    static QTextBlock Of(const QPlainTextEdit *edit)
-    {
-        return (edit->*&TopBlock::firstVisibleBlock)();
-    }
-    static QPointF DrawnAt(const QPlainTextEdit *edit)
-    {
-        return (edit->*&TopBlock::contentOffset)();
-    }
-};
-
 QRect PlainTextAccessible::characterRect(int offset) const
 {
     if (offset < 0 || offset >= characterCount())
         return {};
-    // Measured from the block at the top of the view, from where it is drawn.
-    const std::optional<QRectF> at = StackedRect(TopBlock::Of(m_edit), offset);
-    if (!at)
+    // Measured from the block at the top of the view, whose place Qt reports right.
+    QTextCursor top = m_edit->cursorForPosition(QPoint(0, 0));
+    top.movePosition(QTextCursor::StartOfBlock);
+    const std::optional<QRectF> origin = StackedRect(top.block(), top.position());
+    const std::optional<QRectF> at = StackedRect(top.block(), offset);
+    if (!origin || !at)
         return {};
-    const QRectF shown = at->translated(TopBlock::DrawnAt(m_edit));
-    // Scrolled up out of view, a line is drawn nowhere, or no more than a sliver of it. Orca's
-    // flat review takes any place in the window as shown, and would read such a line with
-    // whatever is drawn beside its place, above the box; it takes a line as in view once its
-    // middle is. Below the view they keep their places, below the box: Orca finds the lines in
-    // view by halving, and takes a character that has no place for one above them.
-    if (shown.center().y() < 0)
+    const QPointF shown = m_edit->cursorRect(top).topLeft() + (at->topLeft() - origin->topLeft());
+    const QRectF drawn(shown, at->size());
+    // Scrolled up out of view, a line is drawn nowhere, or no more than a sliver of it (Qt 6.8
+    // leaves the last row of the line above in view). Orca's flat review takes any place in the
+    // window as shown, and would read such a line with whatever is drawn beside its place, above
+    // the box; it takes a line as in view once its middle is. Below the view they keep their
+    // places, below the box: Orca finds the lines in view by halving, and takes a character that
+    // has no place for one above them.
+    if (drawn.center().y() < 0)
         return {};
-    const QRect inViewport = shown.toAlignedRect();
+    const QRect inViewport = drawn.toAlignedRect();
     return { m_edit->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size() };
 }
 
