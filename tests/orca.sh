@@ -104,7 +104,8 @@ mark() { # mark NAME: NAME heads what is heard from now until the next mark; pri
     echo "$at" | seconds | cut -f1
 }
 
-until grep -aq "Startup complete" "$work/orca.log" 2>/dev/null; do # Orca listens for events
+# Orca listens for events: Orca 43 says so at the end of its start, Orca 48 as its event loop starts.
+until grep -Eaq "Startup complete|Starting Atspi main event loop" "$work/orca.log" 2>/dev/null; do
     ((SECONDS < wait_limit)) || { echo "FAIL!  : Orca did not get ready"; exit 1; }
     sleep 0.2
 done

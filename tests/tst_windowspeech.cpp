@@ -526,7 +526,7 @@ private slots:
         QScrollBar *bar = box->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         bar->setValue(int(bar->maximum() * scrolled));
-        const QImage drawn = box->viewport()->grab().toImage();
+        const QImage image = box->viewport()->grab().toImage();
         const QRect view = box->viewport()->rect();
 
         const QStringList paragraphs = ExplanationAsShown().split(u'\n', Qt::SkipEmptyParts);
@@ -536,37 +536,46 @@ private slots:
         // The blocks painted: from the one at the top of the view to the one at its bottom.
         const int firstShown = box->cursorForPosition(view.topLeft()).blockNumber();
         const int lastShown = box->cursorForPosition(view.bottomLeft()).blockNumber();
-        // Where the caret is drawn before a letter, for the blocks painted; none for the others.
-        const auto drawnAt = [&](int position) {
-            QTextCursor caret(box->document());
-            caret.setPosition(position);
-            if (caret.blockNumber() < firstShown || caret.blockNumber() > lastShown)
-                return QRect();
-            const QRect rect = box->cursorRect(caret);
-            return rect.intersects(view) ? rect : QRect();
+        // Where a paragraph's first letter is drawn, by Qt's caret before it, to a pixel: above
+        // the view, in it or below it, by the middle of its line, as flat review takes a line.
+        // Qt places the caret right only in the blocks painted.
+        enum class Drawn { Above, Shown, Below };
+        const auto drawnAt = [&](int position, QRect *caret) {
+            QTextCursor before(box->document());
+            before.setPosition(position);
+            if (before.blockNumber() < firstShown)
+                return Drawn::Above;
+            if (before.blockNumber() > lastShown)
+                return Drawn::Below;
+            *caret = box->cursorRect(before);
+            if (caret->center().y() < view.top())
+                return Drawn::Above;
+            return caret->center().y() > view.bottom() ? Drawn::Below : Drawn::Shown;
         };
         int start = 0;
         QRect previous;
         int shown = 0;
         for (int k = 0; k < paragraphs.size(); ++k) {
             const QRect at = CharacterRect(box, start);
-            const QString where = QStringLiteral("paragraph %1 at %2,%3 %4x%5, previous at %6")
+            QRect caret;
+            const Drawn drawn = drawnAt(start, &caret);
+            const QString where = QStringLiteral("paragraph %1 at %2,%3 %4x%5, drawn at %6,%7, "
+                                                 "previous at %8")
                                           .arg(k + 1)
                                           .arg(at.x())
                                           .arg(at.y())
                                           .arg(at.width())
                                           .arg(at.height())
+                                          .arg(caret.x())
+                                          .arg(caret.y())
                                           .arg(previous.y());
-            const QRect caret = drawnAt(start);
-            QTextCursor block(box->document());
-            block.setPosition(start);
-            if (caret.isNull() && block.blockNumber() < lastShown) {
-                // Scrolled up out of view: drawn nowhere, so placed nowhere, not above the box
-                // beside what else is drawn there.
+            if (drawn == Drawn::Above) {
+                // Scrolled up out of view, or all but a sliver: placed nowhere, not above the
+                // box beside what else is drawn there.
                 QVERIFY2(at.isEmpty(), qPrintable(where));
-            } else if (caret.isNull()) {
+            } else if (drawn == Drawn::Below) {
                 // Below the view: below the box, one below the other.
-                QVERIFY2(!at.isEmpty() && at.top() >= view.bottom(), qPrintable(where));
+                QVERIFY2(!at.isEmpty() && at.center().y() > view.bottom(), qPrintable(where));
                 QVERIFY2(previous.isNull() || at.top() >= previous.bottom(), qPrintable(where));
                 previous = at;
             } else {
@@ -575,7 +584,7 @@ private slots:
                 // One below the other, each at the left edge, where it is drawn.
                 QVERIFY2(previous.isNull() || at.top() >= previous.bottom(), qPrintable(where));
                 QVERIFY2(at.left() >= 0 && at.left() < 12, qPrintable(where));
-                QVERIFY2(HasInk(drawn, at.intersected(view)), qPrintable(where));
+                QVERIFY2(HasInk(image, at.intersected(view)), qPrintable(where));
                 QCOMPARE(at.topLeft(), caret.topLeft());
                 if (view.contains(at.center()))
                     QCOMPARE(text->offsetAtPoint(box->viewport()->mapToGlobal(at.center())), start);

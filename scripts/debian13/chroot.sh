@@ -3,7 +3,7 @@
 # name; it is kept under ~/.cache/bifid/ and made anew whenever its recipe (release, sources,
 # package list, set-up steps) changes. Needs root, and mounts.
 #   debian13_open SOURCE-DIR   makes or reuses the chroot, takes the lock (fd 9) for this run,
-#                              mounts /proc and /dev; sets debian13_root
+#                              mounts /proc, /dev and /dev/pts; sets debian13_root
 #   debian13_bind DIR          the host's DIR at the same path inside the chroot
 #   in_chroot COMMAND...       runs it there in a clean environment, as a fresh login would
 #   debian13_close             unmounts; the caller's EXIT trap calls it
@@ -49,6 +49,14 @@ in_chroot() { # in_chroot COMMAND...: in debian13_root, or in ROOT when the firs
 debian13_mount() { # debian13_mount MOUNT-ARGS... TARGET
     mount "$@" || die "cannot mount ${*: -1}: this machine refuses mounts, so the chroot cannot be used"
     debian13_mounted+=("${*: -1}")
+}
+
+debian13_mount_system() { # debian13_mount_system ROOT: /proc, the host's /dev, and ptys of its own
+    debian13_mount -t proc proc "$1/proc"
+    debian13_mount --bind /dev "$1/dev"
+    # The bind takes /dev alone, not what is mounted inside it: without a devpts of its own the
+    # chroot has no pseudo-terminals (the Orca test runs Orca on one).
+    debian13_mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$1/dev/pts"
 }
 
 debian13_bind() {
@@ -108,8 +116,7 @@ $(debian13_packages "$source")"
         debootstrap --variant=minbase "$debian13_suite" "$partial" "$archive" >"$log" 2>&1 ||
             { cat "$log" >&2; die "debootstrap failed"; }
         echo "$sources" >"$partial/etc/apt/sources.list"
-        debian13_mount -t proc proc "$partial/proc"
-        debian13_mount --bind /dev "$partial/dev"
+        debian13_mount_system "$partial"
         mapfile -t wanted < <(debian13_packages "$source")
         echo "== debian13: installing ${#wanted[@]} packages" >&2
         { in_chroot --root "$partial" apt-get update &&
@@ -121,7 +128,6 @@ $(debian13_packages "$source")"
         mv "$partial" "$debian13_root"
     fi
     touch "$debian13_root"
-    debian13_mount -t proc proc "$debian13_root/proc"
-    debian13_mount --bind /dev "$debian13_root/dev"
+    debian13_mount_system "$debian13_root"
     in_chroot sh -c "$debian13_emsdk" || die "cannot lay out /opt/emsdk in the chroot"
 }

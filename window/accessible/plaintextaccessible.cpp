@@ -74,13 +74,16 @@ QRect PlainTextAccessible::characterRect(int offset) const
     if (!origin || !at)
         return {};
     const QPointF shown = m_edit->cursorRect(top).topLeft() + (at->topLeft() - origin->topLeft());
-    const QRect inViewport = QRectF(shown, at->size()).toAlignedRect();
-    // Scrolled up out of view, a character is drawn nowhere. Orca's flat review takes any place
-    // in the window as shown, and would read such a line with whatever is drawn beside its place,
-    // above the box. Below the view they keep their places, below the box: Orca finds the lines
-    // in view by halving, and takes a character that has no place for one above them.
-    if (inViewport.bottom() < 0)
+    const QRectF drawn(shown, at->size());
+    // Scrolled up out of view, a line is drawn nowhere, or no more than a sliver of it (Qt 6.8
+    // leaves the last row of the line above in view). Orca's flat review takes any place in the
+    // window as shown, and would read such a line with whatever is drawn beside its place, above
+    // the box; it takes a line as in view once its middle is. Below the view they keep their
+    // places, below the box: Orca finds the lines in view by halving, and takes a character that
+    // has no place for one above them.
+    if (drawn.center().y() < 0)
         return {};
+    const QRect inViewport = drawn.toAlignedRect();
     return { m_edit->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size() };
 }
 

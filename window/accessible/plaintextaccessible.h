@@ -2,8 +2,8 @@
 // it is drawn. Qt 6.4 places a QPlainTextEdit's characters by the positions of their blocks'
 // layouts, which that widget never sets, and from a scroll bar that counts lines: the first letters
 // of many paragraphs land on one spot, those of blocks not yet laid out nowhere, and Orca's flat
-// review runs them together. A character scrolled up out of view has no place. Everything else is
-// Qt's own.
+// review runs them together. A character scrolled up out of view, or its line all but a sliver, has
+// no place. Everything else is Qt's own.
 #pragma once
 
 // Once is enough; the boxes made after it are told right.
