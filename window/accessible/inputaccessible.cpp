@@ -1,6 +1,7 @@
 #include "inputaccessible.h"
 
 #include "platformlog.h"
+#include "textproxy.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -8,42 +9,18 @@
 namespace {
 
 // Qt's own interface for the box, with the edits by offset leaving the caret where they ended.
-class InputAccessible final : public QAccessibleInterface, public QAccessibleEditableTextInterface
+class InputAccessible final : public TextAccessibleProxy, public QAccessibleEditableTextInterface
 {
 public:
     InputAccessible(QLineEdit *box, QAccessibleInterface *qt)
-        : m_box(box), m_qt(qt), m_qtEditable(qt->editableTextInterface())
+        : TextAccessibleProxy(qt), m_box(box), m_qtEditable(qt->editableTextInterface())
     { }
 
-    bool isValid() const override { return m_qt->isValid(); }
-    QObject *object() const override { return m_qt->object(); }
-    QWindow *window() const override { return m_qt->window(); }
-    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override
-    {
-        return m_qt->relations(match);
-    }
-    QAccessibleInterface *focusChild() const override { return m_qt->focusChild(); }
-    QAccessibleInterface *childAt(int x, int y) const override { return m_qt->childAt(x, y); }
-    QAccessibleInterface *parent() const override { return m_qt->parent(); }
-    QAccessibleInterface *child(int index) const override { return m_qt->child(index); }
-    int childCount() const override { return m_qt->childCount(); }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return m_qt->indexOfChild(child);
-    }
-    QString text(QAccessible::Text t) const override { return m_qt->text(t); }
-    void setText(QAccessible::Text t, const QString &text) override { m_qt->setText(t, text); }
-    QRect rect() const override { return m_qt->rect(); }
-    QAccessible::Role role() const override { return m_qt->role(); }
-    QAccessible::State state() const override { return m_qt->state(); }
-    QColor foregroundColor() const override { return m_qt->foregroundColor(); }
-    QColor backgroundColor() const override { return m_qt->backgroundColor(); }
     void *interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::EditableTextInterface)
             return static_cast<QAccessibleEditableTextInterface *>(this);
-        return m_qt->interface_cast(type);
+        return TextAccessibleProxy::interface_cast(type);
     }
 
     void deleteText(int startOffset, int endOffset) override
@@ -72,7 +49,6 @@ private:
     }
 
     QLineEdit *m_box;
-    QAccessibleInterface *m_qt; // Qt's cache keeps it and deletes it
     QAccessibleEditableTextInterface *m_qtEditable;
 };
 
@@ -82,12 +58,8 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
     auto *box = qobject_cast<QLineEdit *>(object);
     if (askingQt || !box || className != u"InputLineEdit")
         return nullptr;
-    // Qt's interface comes from Qt's factory, asked again with this one stood aside, as for the
-    // explanation's box (plaintextaccessible.cpp).
-    askingQt = true;
-    QAccessibleInterface *qt = QAccessible::queryAccessibleInterface(object);
-    askingQt = false;
-    if (!qt || !qt->editableTextInterface()) {
+    QAccessibleInterface *qt = QtsOwnAccessible(object, askingQt);
+    if (!qt || !qt->textInterface() || !qt->editableTextInterface()) {
         qCWarning(lcPlatform) << "Qt gave the input box no editable text interface to wrap";
         return nullptr;
     }
