@@ -137,11 +137,13 @@ QString ElementId(const QString &key)
 // opacity of 0 Firefox reports it as not showing). Qt's input element, adopted below, keeps the
 // inline opacity Qt gives it, hence the weight.
 constexpr char HiddenStyle[] =
+        "#bifid-a11y { z-index: -1 !important; }\n"
         "#bifid-a11y, #bifid-a11y * { opacity: 1 !important; color: transparent !important;"
         " background: transparent !important; border-color: transparent !important;"
         " outline: none !important; box-shadow: none !important; text-shadow: none !important;"
         " caret-color: transparent !important; scrollbar-width: none; resize: none;"
-        " appearance: none; z-index: auto !important; }\n"
+        " appearance: none; }\n"
+        "#bifid-a11y * { z-index: auto !important; }\n"
         "#bifid-a11y ::selection { color: transparent; background: transparent; }\n"
         "#bifid-a11y button::-moz-focus-inner { border-color: transparent; }\n";
 
@@ -180,10 +182,10 @@ WebMirror::WebMirror(QWidget *window) : m_window(window)
     m_root.call<void>("setAttribute", std::string("aria-label"),
                       window->windowTitle().toStdString());
     val style = m_root["style"];
-    // Over the window, never seen nor in the way of the pointer.
+    // Where the window is, never seen, and under it, so that the pointer reaches the window. Not
+    // out of the pointer's way by pointer-events: Firefox tells such elements as not showing.
     style.set("position", std::string("absolute"));
     style.set("overflow", std::string("hidden"));
-    style.set("pointerEvents", std::string("none"));
     style.set("margin", std::string("0"));
     style.set("padding", std::string("0"));
 
@@ -429,9 +431,20 @@ void WebMirror::SyncTable(QAccessibleInterface *table, const QString &key, Mirro
         for (int column = 0; column < columns; ++column)
             heads << headerOf(grid->cellAt(0, column), false);
         Mirror &line = rowElement(-1, heads);
-        if (rowHeads) // the corner, over the row headers' column
-            Ensure(key + QStringLiteral("-corner"), { "div", "gridcell", false }, table,
-                   line.element);
+        if (rowHeads) {
+            // The corner, over the row headers' column and as high as its line: placed nowhere, it
+            // is a line of its own to Firefox, and the columns' line is read twice.
+            Mirror &corner = Ensure(key + QStringLiteral("-corner"), { "div", "gridcell", false },
+                                    table, line.element);
+            const QAccessibleInterface *rowHead = headerOf(grid->cellAt(0, 0), true);
+            const QRect column = rowHead->rect();
+            SetProperty(corner, "style.left",
+                        QString::number(column.left() - area.left()) + QStringLiteral("px"));
+            SetProperty(corner, "style.top", QStringLiteral("0px"));
+            SetProperty(corner, "style.width",
+                        QString::number(column.width()) + QStringLiteral("px"));
+            SetProperty(corner, "style.height", line.written.value(".style.height"));
+        }
         for (QAccessibleInterface *head : heads)
             place(head, "columnheader", line);
     }
@@ -477,8 +490,13 @@ Mirror &WebMirror::Ensure(const QString &key, const Kind &kind, QAccessibleInter
         mirror.element.call<void>("setAttribute", std::string("role"), std::string(kind.role));
     }
     mirror.element.set("id", ElementId(key).toStdString());
-    // Out of the browser's own Tab order: Tab belongs to the window.
-    mirror.element.call<void>("setAttribute", std::string("tabindex"), std::string("-1"));
+    // What takes the window's focus takes the page's, out of the browser's own Tab order: Tab
+    // belongs to the window. Nothing else is focusable, or a screen reader's browse-mode caret
+    // would focus a cell it reads, and the window's focus would take the page's back from it.
+    const bool focusable = role == QAccessible::EditableText || role == QAccessible::Button
+            || role == QAccessible::List;
+    if (focusable)
+        mirror.element.call<void>("setAttribute", std::string("tabindex"), std::string("-1"));
     mirror.element.call<void>("setAttribute", std::string("data-qt-id"),
                               std::to_string(QAccessible::uniqueId(iface)));
     val style = mirror.element["style"];
@@ -493,8 +511,7 @@ Mirror &WebMirror::Ensure(const QString &key, const Kind &kind, QAccessibleInter
         Listen(mirror.element, "input");
     // A screen reader moves the page's focus onto a control it reads (Enter on a text field in
     // browse mode): the window's focus goes there too.
-    if (role == QAccessible::EditableText || role == QAccessible::Button
-        || role == QAccessible::List)
+    if (focusable)
         Listen(mirror.element, "focus");
     container.call<void>("appendChild", mirror.element);
     return mirror;

@@ -163,13 +163,19 @@ def said(tree):
     return text(regions[0]) if len(regions) == 1 else None
 
 
+def page_box(browser, node):
+    """The page's box of an accessibility node's element: left, top, right, bottom."""
+    quad = browser.call('DOM.getBoxModel', backendNodeId=node['backendDOMNodeId'])['model']['border']
+    xs, ys = quad[0::2], quad[1::2]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
 def covers(browser, node, point):
     """Whether the element of an accessibility node lies over a point of the page."""
     if not node:
         return False
-    quad = browser.call('DOM.getBoxModel', backendNodeId=node['backendDOMNodeId'])['model']['border']
-    xs, ys = quad[0::2], quad[1::2]
-    return min(xs) <= point[0] <= max(xs) and min(ys) <= point[1] <= max(ys)
+    left, top, right, bottom = page_box(browser, node)
+    return left <= point[0] <= right and top <= point[1] <= bottom
 
 
 def focused_row(tree, list_name):
@@ -219,6 +225,17 @@ def main():
                   [[('gridcell', '')] + [('columnheader', 'колона %d' % c) for c in range(1, 6)]]
                   + [[('rowheader', 'ред %d' % r)] + [('gridcell', square[5 * (r - 1) + c]) for c in range(5)]
                      for r in range(1, 6)], tree.grid())
+
+            # Each cell, the empty corner too, has a box on its row's line: a screen reader reads
+            # a table line by line, and a cell placed nowhere is a line of its own.
+            off_line = []
+            for number, row in enumerate(tree.children(tree.find('grid')[0], 'row')):
+                left, top, right, bottom = page_box(chrome, row)
+                for place, cell in enumerate(tree.by_ids(row.get('childIds', []))):
+                    x0, y0, x1, y1 = page_box(chrome, cell)
+                    if x1 - x0 < 1 or y1 - y0 < 1 or y0 < top or y1 > bottom or x0 < left or x1 > right:
+                        off_line.append((number, place))
+            check('every cell of the square on its row\'s line, with a size', [], off_line)
 
         # Each element lies over its control, so that the virtual cursor meets them where the eye
         # does: a point inside each control, in the page's pixels, is inside its element's box.
