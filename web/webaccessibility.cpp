@@ -95,6 +95,9 @@ private:
     void SetGeometry(Mirror &mirror, QAccessibleInterface *iface, const QPoint *within = nullptr);
     void FollowFocus();
     void PassKey(const val &event, bool nativeToo);
+    void TakeStrayKey(const val &event);
+    val ControlAtCaret();
+    static void FocusControl(QAccessibleInterface *iface);
     void HideQtEnableButtons();
     val QtInputElement();
     void PlaceRoot();
@@ -205,8 +208,8 @@ WebMirror::WebMirror(QWidget *window) : m_window(window)
     m_root.call<void>("appendChild", m_live);
     PlaceRoot();
     Listen(m_document, "focusin");
-    Listen(m_root, "keydown");
-    Listen(m_root, "keyup");
+    Listen(m_document, "keydown");
+    Listen(m_document, "keyup");
 }
 
 void WebMirror::Announce(const QString &message)
@@ -591,6 +594,61 @@ void WebMirror::PassKey(const val &event, bool nativeToo)
         event.call<void>("preventDefault");
 }
 
+void WebMirror::TakeStrayKey(const val &event)
+{
+    // The page's focus has fallen to the page itself, as when a screen reader's browse-mode caret
+    // leaves the controls: the key is the window's still. The control under that caret takes the
+    // window's focus (else the window keeps its own), the page's focus goes back to its mirror,
+    // and the key goes on.
+    if (event["type"].as<std::string>() == "keydown") {
+        val control = ControlAtCaret();
+        if (!control.isNull()) {
+            const QAccessible::Id id =
+                    QString::fromStdString(
+                            control.call<std::string>("getAttribute", std::string("data-qt-id")))
+                            .toUInt();
+            if (QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
+                iface && iface->isValid())
+                FocusControl(iface);
+        }
+        m_regainFocus = true;
+        FollowFocus();
+    }
+    PassKey(event, false);
+    Queue();
+}
+
+val WebMirror::ControlAtCaret()
+{
+    // The caret a screen reader moves through the page is the page's selection.
+    val selection = m_document.call<val>("getSelection");
+    if (selection.isNull() || selection["anchorNode"].isNull())
+        return val::null();
+    val node = selection["anchorNode"];
+    val element = node["nodeType"].as<int>() == 1 ? node : node["parentElement"];
+    while (!element.isNull() && !element.strictlyEquals(m_root)
+           && m_root.call<bool>("contains", element)) {
+        if (element.call<bool>("hasAttribute", std::string("tabindex"))
+            && element.call<bool>("hasAttribute", std::string("data-qt-id")))
+            return element;
+        element = element["parentElement"];
+    }
+    return val::null();
+}
+
+void WebMirror::FocusControl(QAccessibleInterface *iface)
+{
+    QAccessibleActionInterface *action = iface->actionInterface();
+    if (action && action->actionNames().contains(QAccessibleActionInterface::setFocusAction())) {
+        action->doAction(QAccessibleActionInterface::setFocusAction());
+        return;
+    }
+    // An item view offers no actions of its own.
+    auto *widget = qobject_cast<QWidget *>(iface->object());
+    if (widget && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
 val WebMirror::QtInputElement()
 {
     // Qt 6.8 gives its input element, in the page's body, this property.
@@ -647,6 +705,13 @@ void WebMirror::OnElementEvent(const val &event)
     }
     if (type == "keydown" || type == "keyup") {
         val target = event["target"];
+        if (target.strictlyEquals(m_document["body"])
+            || target.strictlyEquals(m_document["documentElement"])) {
+            TakeStrayKey(event);
+            return;
+        }
+        if (!m_root.call<bool>("contains", target))
+            return; // the page's own link, or what else the page holds
         const auto adopted = m_mirrors.find(m_adoptedKey);
         if (adopted != m_mirrors.end() && target.strictlyEquals(adopted->second.element))
             return; // Qt's own element: Qt has had the key
@@ -676,9 +741,7 @@ void WebMirror::OnElementEvent(const val &event)
         if (!m_adoptedKey.isEmpty() && QString::number(id) == m_adoptedKey
             && QGuiApplication::focusObject() != m_focusObject)
             return;
-        QAccessibleActionInterface *action = iface->actionInterface();
-        if (action && action->actionNames().contains(QAccessibleActionInterface::setFocusAction()))
-            action->doAction(QAccessibleActionInterface::setFocusAction());
+        FocusControl(iface);
     } else if (type == "click" && iface->actionInterface()) {
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     } else if (type == "input") {

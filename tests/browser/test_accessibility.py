@@ -163,6 +163,17 @@ def said(tree):
     return text(regions[0]) if len(regions) == 1 else None
 
 
+# Where a screen reader's browse-mode caret leaves the page: in a list's first row, the page's
+# focus on the page itself.
+CARET_TO_ROW = """(() => {
+  document.activeElement.blur();
+  const row = document.querySelector('#bifid-a11y [role=listbox][aria-label="%s"] [role=option]');
+  if (!row) return false;
+  getSelection().collapse(row.firstChild, 0);
+  return document.activeElement === document.body;
+})()"""
+
+
 def page_box(browser, node):
     """The page's box of an accessibility node's element: left, top, right, bottom."""
     quad = browser.call('DOM.getBoxModel', backendNodeId=node['backendDOMNodeId'])['model']['border']
@@ -333,6 +344,22 @@ def main():
         expect("a screen reader's click on \"Криптирай\" encrypts the text typed",
                bifid(third, 'CD') if isinstance(third, str) and len(third) == 25 else '??',
                lambda: now().value('криптиран текст'))
+        check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
+
+        # A screen reader's browse-mode caret leaves the controls for a list's row, and the page's
+        # focus falls to the page itself: the keys still go to the window, to that list.
+        check("the caret on the cipher list's first row, the page's focus on the page", True,
+              chrome.evaluate(CARET_TO_ROW % LIST_NAMES[3]))
+        chrome.press('ArrowDown')
+        expect('Down then picks the first step in all four lists', [[0], [0], [0], [0]],
+               lambda: picked_rows(chrome))
+        expect('in the list the caret was in, which has the focus', 0, lambda: focused_row(now(), LIST_NAMES[3]))
+        # A screen reader moves the page's focus onto a list (an item view offers no focus action).
+        codes = now().one('listbox', LIST_NAMES[1]) or {}
+        if codes:
+            chrome.call('DOM.focus', backendNodeId=codes['backendDOMNodeId'])
+        expect("a screen reader's focus on the codes list: the window's focus on its picked row", 0,
+               lambda: focused_row(now(), LIST_NAMES[1]))
         check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
         check('the page says nothing of what it relies on missing', [],
               [line for line in chrome.console() if 'bifid.platform:' in line])
