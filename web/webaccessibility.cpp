@@ -96,7 +96,7 @@ private:
     void FollowFocus();
     void PassKey(const val &event, bool nativeToo);
     void TakeStrayKey(const val &event);
-    val ControlAtCaret();
+    QAccessibleInterface *ControlAtCaret();
     static void FocusControl(QAccessibleInterface *iface);
     void HideQtEnableButtons();
     val QtInputElement();
@@ -597,20 +597,12 @@ void WebMirror::PassKey(const val &event, bool nativeToo)
 void WebMirror::TakeStrayKey(const val &event)
 {
     // The page's focus has fallen to the page itself, as when a screen reader's browse-mode caret
-    // leaves the controls: the key is the window's still. The control under that caret takes the
-    // window's focus (else the window keeps its own), the page's focus goes back to its mirror,
-    // and the key goes on.
+    // leaves the controls: the key is the window's still. The control under that caret, or the
+    // one its caption names, takes the window's focus (else the window keeps its own), the
+    // page's focus goes back to its mirror, and the key goes on.
     if (event["type"].as<std::string>() == "keydown") {
-        val control = ControlAtCaret();
-        if (!control.isNull()) {
-            const QAccessible::Id id =
-                    QString::fromStdString(
-                            control.call<std::string>("getAttribute", std::string("data-qt-id")))
-                            .toUInt();
-            if (QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
-                iface && iface->isValid())
-                FocusControl(iface);
-        }
+        if (QAccessibleInterface *control = ControlAtCaret())
+            FocusControl(control);
         m_regainFocus = true;
         FollowFocus();
     }
@@ -618,22 +610,37 @@ void WebMirror::TakeStrayKey(const val &event)
     Queue();
 }
 
-val WebMirror::ControlAtCaret()
+QAccessibleInterface *WebMirror::ControlAtCaret()
 {
     // The caret a screen reader moves through the page is the page's selection.
     val selection = m_document.call<val>("getSelection");
     if (selection.isNull() || selection["anchorNode"].isNull())
-        return val::null();
+        return nullptr;
     val node = selection["anchorNode"];
     val element = node["nodeType"].as<int>() == 1 ? node : node["parentElement"];
-    while (!element.isNull() && !element.strictlyEquals(m_root)
-           && m_root.call<bool>("contains", element)) {
-        if (element.call<bool>("hasAttribute", std::string("tabindex"))
-            && element.call<bool>("hasAttribute", std::string("data-qt-id")))
-            return element;
-        element = element["parentElement"];
+    for (; !element.isNull() && !element.strictlyEquals(m_root)
+         && m_root.call<bool>("contains", element);
+         element = element["parentElement"]) {
+        if (!element.call<bool>("hasAttribute", std::string("data-qt-id")))
+            continue;
+        const QAccessible::Id id =
+                QString::fromStdString(
+                        element.call<std::string>("getAttribute", std::string("data-qt-id")))
+                        .toUInt();
+        QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
+        if (!iface || !iface->isValid())
+            continue;
+        if (element.call<bool>("hasAttribute", std::string("tabindex")))
+            return iface;
+        // A caption: the control it names (Qt versions differ on which way they tell it).
+        for (const auto &[other, relation] :
+             iface->relations(QAccessible::Relation(QAccessible::Label | QAccessible::Labelled))) {
+            Q_UNUSED(relation);
+            if (other && other->isValid() && other->state().focusable)
+                return other;
+        }
     }
-    return val::null();
+    return nullptr;
 }
 
 void WebMirror::FocusControl(QAccessibleInterface *iface)

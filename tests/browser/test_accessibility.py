@@ -163,15 +163,17 @@ def said(tree):
     return text(regions[0]) if len(regions) == 1 else None
 
 
-# Where a screen reader's browse-mode caret leaves the page: in a list's first row, the page's
-# focus on the page itself.
-CARET_TO_ROW = """(() => {
+# Where a screen reader's browse-mode caret leaves the page: in the text of the element found
+# (a list's first row, a list's caption), the page's focus on the page itself.
+CARET_TO = """(() => {
   document.activeElement.blur();
-  const row = document.querySelector('#bifid-a11y [role=listbox][aria-label="%s"] [role=option]');
-  if (!row) return false;
-  getSelection().collapse(row.firstChild, 0);
+  const element = %s;
+  if (!element) return false;
+  getSelection().collapse(element.firstChild, 0);
   return document.activeElement === document.body;
 })()"""
+ROW_OF = """document.querySelector('#bifid-a11y [role=listbox][aria-label="%s"] [role=option]')"""
+CAPTION = """[...document.querySelectorAll('#bifid-a11y [role=paragraph]')].find(p => p.textContent === '%s')"""
 
 
 def page_box(browser, node):
@@ -349,7 +351,7 @@ def main():
         # A screen reader's browse-mode caret leaves the controls for a list's row, and the page's
         # focus falls to the page itself: the keys still go to the window, to that list.
         check("the caret on the cipher list's first row, the page's focus on the page", True,
-              chrome.evaluate(CARET_TO_ROW % LIST_NAMES[3]))
+              chrome.evaluate(CARET_TO % (ROW_OF % LIST_NAMES[3])))
         chrome.press('ArrowDown')
         expect('Down then picks the first step in all four lists', [[0], [0], [0], [0]],
                lambda: picked_rows(chrome))
@@ -360,6 +362,11 @@ def main():
             chrome.call('DOM.focus', backendNodeId=codes['backendDOMNodeId'])
         expect("a screen reader's focus on the codes list: the window's focus on its picked row", 0,
                lambda: focused_row(now(), LIST_NAMES[1]))
+        check("the caret on the pairs list's caption, the page's focus on the page", True,
+              chrome.evaluate(CARET_TO % (CAPTION % 'Шифър')))
+        chrome.press('ArrowDown')
+        expect('Down then picks the next step, in the list the caption names', 1,
+               lambda: focused_row(now(), LIST_NAMES[2]))
         check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
         check('the page says nothing of what it relies on missing', [],
               [line for line in chrome.console() if 'bifid.platform:' in line])
