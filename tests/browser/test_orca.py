@@ -189,6 +189,26 @@ def take_lesson(orca, browser, name, slow_url):
     hears('Tab into the codes, with a step picked: that step', r'Номер.*стъпка 2 от 6|стъпка 2 от 6.*Номер',
           lambda: keys('Tab'))
     hears('back to "Чисти"', 'Чисти', lambda: keys('shift+Tab', 'shift+Tab'))
+    # Up to the lists by the browse-mode caret, then in focus mode Down: the keys are the
+    # window's, in the list the caret is in or whose caption it is on.
+    keys('Insert+a')  # browse mode
+    orca.silence()
+    since = len(orca.spoken())
+    for _ in range(8):
+        keys('Up')
+        if 'Буква' in orca.wait_for(re.compile('Буква'), 3, since):
+            break
+    check('%s: the browse-mode caret up to the lists' % name, True, 'Буква' in ' | '.join(orca.spoken()[since:]))
+    keys('Insert+a')  # focus mode
+    orca.silence()
+    hears('Down in focus mode there: step 3', r'стъпка 3 от 6', lambda: keys('Down'))
+    hears('Tab then stays in the window: the next list', r'Номер|Шифър', lambda: keys('Tab'))
+    since = len(orca.spoken())
+    for _ in range(4):  # back from whichever list that was
+        keys('shift+Tab')
+        if 'Чисти' in orca.wait_for(re.compile('Чисти'), 3, since):
+            break
+    check('%s: back to "Чисти"' % name, True, 'Чисти' in ' | '.join(orca.spoken()[since:]))
     hears('the cleared state after Space on "Чисти"', 'празни.*квадрат', lambda: keys('space'))
 
     # The square in browse mode (Orca+A), by its lines: a row is read with its number, and each
