@@ -95,6 +95,9 @@ private:
     void SetGeometry(Mirror &mirror, QAccessibleInterface *iface, const QPoint *within = nullptr);
     void FollowFocus();
     void PassKey(const val &event, bool nativeToo);
+    void TakeStrayKey(const val &event);
+    QAccessibleInterface *ControlAtCaret();
+    static void FocusControl(QAccessibleInterface *iface);
     void HideQtEnableButtons();
     val QtInputElement();
     void PlaceRoot();
@@ -137,11 +140,13 @@ QString ElementId(const QString &key)
 // opacity of 0 Firefox reports it as not showing). Qt's input element, adopted below, keeps the
 // inline opacity Qt gives it, hence the weight.
 constexpr char HiddenStyle[] =
+        "#bifid-a11y { z-index: -1 !important; }\n"
         "#bifid-a11y, #bifid-a11y * { opacity: 1 !important; color: transparent !important;"
         " background: transparent !important; border-color: transparent !important;"
         " outline: none !important; box-shadow: none !important; text-shadow: none !important;"
         " caret-color: transparent !important; scrollbar-width: none; resize: none;"
-        " appearance: none; z-index: auto !important; }\n"
+        " appearance: none; }\n"
+        "#bifid-a11y * { z-index: auto !important; }\n"
         "#bifid-a11y ::selection { color: transparent; background: transparent; }\n"
         "#bifid-a11y button::-moz-focus-inner { border-color: transparent; }\n";
 
@@ -180,10 +185,10 @@ WebMirror::WebMirror(QWidget *window) : m_window(window)
     m_root.call<void>("setAttribute", std::string("aria-label"),
                       window->windowTitle().toStdString());
     val style = m_root["style"];
-    // Over the window, never seen nor in the way of the pointer.
+    // Where the window is, never seen, and under it, so that the pointer reaches the window. Not
+    // out of the pointer's way by pointer-events: Firefox tells such elements as not showing.
     style.set("position", std::string("absolute"));
     style.set("overflow", std::string("hidden"));
-    style.set("pointerEvents", std::string("none"));
     style.set("margin", std::string("0"));
     style.set("padding", std::string("0"));
 
@@ -203,8 +208,8 @@ WebMirror::WebMirror(QWidget *window) : m_window(window)
     m_root.call<void>("appendChild", m_live);
     PlaceRoot();
     Listen(m_document, "focusin");
-    Listen(m_root, "keydown");
-    Listen(m_root, "keyup");
+    Listen(m_document, "keydown");
+    Listen(m_document, "keyup");
 }
 
 void WebMirror::Announce(const QString &message)
@@ -429,9 +434,20 @@ void WebMirror::SyncTable(QAccessibleInterface *table, const QString &key, Mirro
         for (int column = 0; column < columns; ++column)
             heads << headerOf(grid->cellAt(0, column), false);
         Mirror &line = rowElement(-1, heads);
-        if (rowHeads) // the corner, over the row headers' column
-            Ensure(key + QStringLiteral("-corner"), { "div", "gridcell", false }, table,
-                   line.element);
+        if (rowHeads) {
+            // The corner, over the row headers' column and as high as its line: placed nowhere, it
+            // is a line of its own to Firefox, and the columns' line is read twice.
+            Mirror &corner = Ensure(key + QStringLiteral("-corner"), { "div", "gridcell", false },
+                                    table, line.element);
+            const QAccessibleInterface *rowHead = headerOf(grid->cellAt(0, 0), true);
+            const QRect column = rowHead->rect();
+            SetProperty(corner, "style.left",
+                        QString::number(column.left() - area.left()) + QStringLiteral("px"));
+            SetProperty(corner, "style.top", QStringLiteral("0px"));
+            SetProperty(corner, "style.width",
+                        QString::number(column.width()) + QStringLiteral("px"));
+            SetProperty(corner, "style.height", line.written.value(".style.height"));
+        }
         for (QAccessibleInterface *head : heads)
             place(head, "columnheader", line);
     }
@@ -477,8 +493,13 @@ Mirror &WebMirror::Ensure(const QString &key, const Kind &kind, QAccessibleInter
         mirror.element.call<void>("setAttribute", std::string("role"), std::string(kind.role));
     }
     mirror.element.set("id", ElementId(key).toStdString());
-    // Out of the browser's own Tab order: Tab belongs to the window.
-    mirror.element.call<void>("setAttribute", std::string("tabindex"), std::string("-1"));
+    // What takes the window's focus takes the page's, out of the browser's own Tab order: Tab
+    // belongs to the window. Nothing else is focusable, or a screen reader's browse-mode caret
+    // would focus a cell it reads, and the window's focus would take the page's back from it.
+    const bool focusable = role == QAccessible::EditableText || role == QAccessible::Button
+            || role == QAccessible::List;
+    if (focusable)
+        mirror.element.call<void>("setAttribute", std::string("tabindex"), std::string("-1"));
     mirror.element.call<void>("setAttribute", std::string("data-qt-id"),
                               std::to_string(QAccessible::uniqueId(iface)));
     val style = mirror.element["style"];
@@ -493,8 +514,7 @@ Mirror &WebMirror::Ensure(const QString &key, const Kind &kind, QAccessibleInter
         Listen(mirror.element, "input");
     // A screen reader moves the page's focus onto a control it reads (Enter on a text field in
     // browse mode): the window's focus goes there too.
-    if (role == QAccessible::EditableText || role == QAccessible::Button
-        || role == QAccessible::List)
+    if (focusable)
         Listen(mirror.element, "focus");
     container.call<void>("appendChild", mirror.element);
     return mirror;
@@ -574,6 +594,68 @@ void WebMirror::PassKey(const val &event, bool nativeToo)
         event.call<void>("preventDefault");
 }
 
+void WebMirror::TakeStrayKey(const val &event)
+{
+    // The page's focus has fallen to the page itself, as when a screen reader's browse-mode caret
+    // leaves the controls: the key is the window's still. The control under that caret, or the
+    // one its caption names, takes the window's focus (else the window keeps its own), the
+    // page's focus goes back to its mirror, and the key goes on.
+    if (event["type"].as<std::string>() == "keydown") {
+        if (QAccessibleInterface *control = ControlAtCaret())
+            FocusControl(control);
+        m_regainFocus = true;
+        FollowFocus();
+    }
+    PassKey(event, false);
+    Queue();
+}
+
+QAccessibleInterface *WebMirror::ControlAtCaret()
+{
+    // The caret a screen reader moves through the page is the page's selection.
+    val selection = m_document.call<val>("getSelection");
+    if (selection.isNull() || selection["anchorNode"].isNull())
+        return nullptr;
+    val node = selection["anchorNode"];
+    val element = node["nodeType"].as<int>() == 1 ? node : node["parentElement"];
+    for (; !element.isNull() && !element.strictlyEquals(m_root)
+         && m_root.call<bool>("contains", element);
+         element = element["parentElement"]) {
+        if (!element.call<bool>("hasAttribute", std::string("data-qt-id")))
+            continue;
+        const QAccessible::Id id =
+                QString::fromStdString(
+                        element.call<std::string>("getAttribute", std::string("data-qt-id")))
+                        .toUInt();
+        QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
+        if (!iface || !iface->isValid())
+            continue;
+        if (element.call<bool>("hasAttribute", std::string("tabindex")))
+            return iface;
+        // A caption: the control it names (Qt versions differ on which way they tell it).
+        for (const auto &[other, relation] :
+             iface->relations(QAccessible::Relation(QAccessible::Label | QAccessible::Labelled))) {
+            Q_UNUSED(relation);
+            if (other && other->isValid() && other->state().focusable)
+                return other;
+        }
+    }
+    return nullptr;
+}
+
+void WebMirror::FocusControl(QAccessibleInterface *iface)
+{
+    QAccessibleActionInterface *action = iface->actionInterface();
+    if (action && action->actionNames().contains(QAccessibleActionInterface::setFocusAction())) {
+        action->doAction(QAccessibleActionInterface::setFocusAction());
+        return;
+    }
+    // An item view offers no actions of its own.
+    auto *widget = qobject_cast<QWidget *>(iface->object());
+    if (widget && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
 val WebMirror::QtInputElement()
 {
     // Qt 6.8 gives its input element, in the page's body, this property.
@@ -630,6 +712,13 @@ void WebMirror::OnElementEvent(const val &event)
     }
     if (type == "keydown" || type == "keyup") {
         val target = event["target"];
+        if (target.strictlyEquals(m_document["body"])
+            || target.strictlyEquals(m_document["documentElement"])) {
+            TakeStrayKey(event);
+            return;
+        }
+        if (!m_root.call<bool>("contains", target))
+            return; // the page's own link, or what else the page holds
         const auto adopted = m_mirrors.find(m_adoptedKey);
         if (adopted != m_mirrors.end() && target.strictlyEquals(adopted->second.element))
             return; // Qt's own element: Qt has had the key
@@ -659,9 +748,7 @@ void WebMirror::OnElementEvent(const val &event)
         if (!m_adoptedKey.isEmpty() && QString::number(id) == m_adoptedKey
             && QGuiApplication::focusObject() != m_focusObject)
             return;
-        QAccessibleActionInterface *action = iface->actionInterface();
-        if (action && action->actionNames().contains(QAccessibleActionInterface::setFocusAction()))
-            action->doAction(QAccessibleActionInterface::setFocusAction());
+        FocusControl(iface);
     } else if (type == "click" && iface->actionInterface()) {
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     } else if (type == "input") {

@@ -4,11 +4,11 @@
 # Usage: tests/browser/run.sh SITE-DIR
 #
 # Each test is a script run as
-#   /usr/bin/python3 tests/browser/test_NAME.py URL BROKEN-URL PACKED-URL CUT-URL
+#   /usr/bin/python3 tests/browser/test_NAME.py URL BROKEN-URL PACKED-URL CUT-URL SLOW-URL
 # where URL is the served folder (ending in "/") as a plain server gives it, BROKEN-URL the same
 # folder served without its .wasm file, PACKED-URL the folder from a server that sends its packed
 # copies (tests/browser/serve.py, as README's server lines do) and CUT-URL one whose connection
-# drops halfway through the .wasm; it prints "PASS   : ..." / "FAIL!  : ..." lines and exits
+# drops halfway through the .wasm, SLOW-URL one that sends the .wasm as a slow line does; it prints "PASS   : ..." / "FAIL!  : ..." lines and exits
 # non-zero on a failure.
 # Every test_*.py here is run, test_accessibility.py among them when it is there.
 set -euo pipefail
@@ -52,12 +52,13 @@ serve "$site" site
 serve "$work/broken" broken
 serve "$site" packed --packed
 serve "$site" cut --cut
+serve "$site" slow --slow
 
 failed=()
 for test in "$here"/test_*.py; do
     name=$(basename "$test" .py)
     echo "== browser: $name"
-    /usr/bin/python3 "$test" "$url_site" "$url_broken" "$url_packed" "$url_cut" || failed+=("$name")
+    /usr/bin/python3 "$test" "$url_site" "$url_broken" "$url_packed" "$url_cut" "$url_slow" || failed+=("$name")
 done
 # The browser benchmark, once with one load of each kind, so that it keeps working: no figure is
 # asserted, it fails only if the window never shows complete.

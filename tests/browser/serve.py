@@ -3,12 +3,14 @@
 a file to a browser that accepts it (brotli first), with the original's type, and every file with
 "Cache-Control: no-cache" and its time, so that a second visit asks and gets "not modified".
 Prints "port N" once it listens.
-Usage: serve.py DIR [--plain | --cut]   (--plain: the files as they are, never a copy; --cut: the
-.wasm as a dropped connection gives it, its first half and then the end of the connection)"""
+Usage: serve.py DIR [--plain | --cut | --slow]   (--plain: the files as they are, never a copy;
+--cut: the .wasm as a dropped connection gives it, its first half and then the end of the
+connection; --slow: the .wasm at about 400 kB/s, as a school's line gives it)"""
 import email.utils
 import http.server
 import os
 import sys
+import time
 
 COPIES = (('br', '.br'), ('gzip', '.gz'))
 
@@ -16,6 +18,7 @@ COPIES = (('br', '.br'), ('gzip', '.gz'))
 class Handler(http.server.SimpleHTTPRequestHandler):
     plain = False
     cut = False
+    slow = False
 
     def log_message(self, *args):
         pass
@@ -25,7 +28,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     def copyfile(self, source, outputfile):
-        if not self.cut or not self.path.split('?')[0].endswith('.wasm'):
+        program = self.path.split('?')[0].endswith('.wasm')
+        if self.slow and program:
+            while chunk := source.read(40_000):
+                outputfile.write(chunk)
+                outputfile.flush()
+                time.sleep(0.1)
+            return None
+        if not self.cut or not program:
             return super().copyfile(source, outputfile)
         size = os.fstat(source.fileno()).st_size
         outputfile.write(source.read(size // 2))
@@ -71,6 +81,7 @@ def main():
     folder = sys.argv[1]
     Handler.plain = '--plain' in sys.argv[2:] or '--cut' in sys.argv[2:]
     Handler.cut = '--cut' in sys.argv[2:]
+    Handler.slow = '--slow' in sys.argv[2:]
     Handler.extensions_map = dict(Handler.extensions_map, **{'.wasm': 'application/wasm', '.js': 'text/javascript'})
     handler = lambda *a, **k: Handler(*a, directory=folder, **k)  # noqa: E731
     with http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler) as server:

@@ -163,13 +163,32 @@ def said(tree):
     return text(regions[0]) if len(regions) == 1 else None
 
 
+# Where a screen reader's browse-mode caret leaves the page: in the text of the element found
+# (a list's first row, a list's caption), the page's focus on the page itself.
+CARET_TO = """(() => {
+  document.activeElement.blur();
+  const element = %s;
+  if (!element) return false;
+  getSelection().collapse(element.firstChild, 0);
+  return document.activeElement === document.body;
+})()"""
+ROW_OF = """document.querySelector('#bifid-a11y [role=listbox][aria-label="%s"] [role=option]')"""
+CAPTION = """[...document.querySelectorAll('#bifid-a11y [role=paragraph]')].find(p => p.textContent === '%s')"""
+
+
+def page_box(browser, node):
+    """The page's box of an accessibility node's element: left, top, right, bottom."""
+    quad = browser.call('DOM.getBoxModel', backendNodeId=node['backendDOMNodeId'])['model']['border']
+    xs, ys = quad[0::2], quad[1::2]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
 def covers(browser, node, point):
     """Whether the element of an accessibility node lies over a point of the page."""
     if not node:
         return False
-    quad = browser.call('DOM.getBoxModel', backendNodeId=node['backendDOMNodeId'])['model']['border']
-    xs, ys = quad[0::2], quad[1::2]
-    return min(xs) <= point[0] <= max(xs) and min(ys) <= point[1] <= max(ys)
+    left, top, right, bottom = page_box(browser, node)
+    return left <= point[0] <= right and top <= point[1] <= bottom
 
 
 def focused_row(tree, list_name):
@@ -219,6 +238,17 @@ def main():
                   [[('gridcell', '')] + [('columnheader', 'колона %d' % c) for c in range(1, 6)]]
                   + [[('rowheader', 'ред %d' % r)] + [('gridcell', square[5 * (r - 1) + c]) for c in range(5)]
                      for r in range(1, 6)], tree.grid())
+
+            # Each cell, the empty corner too, has a box on its row's line: a screen reader reads
+            # a table line by line, and a cell placed nowhere is a line of its own.
+            off_line = []
+            for number, row in enumerate(tree.children(tree.find('grid')[0], 'row')):
+                left, top, right, bottom = page_box(chrome, row)
+                for place, cell in enumerate(tree.by_ids(row.get('childIds', []))):
+                    x0, y0, x1, y1 = page_box(chrome, cell)
+                    if x1 - x0 < 1 or y1 - y0 < 1 or y0 < top or y1 > bottom or x0 < left or x1 > right:
+                        off_line.append((number, place))
+            check('every cell of the square on its row\'s line, with a size', [], off_line)
 
         # Each element lies over its control, so that the virtual cursor meets them where the eye
         # does: a point inside each control, in the page's pixels, is inside its element's box.
@@ -316,6 +346,27 @@ def main():
         expect("a screen reader's click on \"Криптирай\" encrypts the text typed",
                bifid(third, 'CD') if isinstance(third, str) and len(third) == 25 else '??',
                lambda: now().value('криптиран текст'))
+        check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
+
+        # A screen reader's browse-mode caret leaves the controls for a list's row, and the page's
+        # focus falls to the page itself: the keys still go to the window, to that list.
+        check("the caret on the cipher list's first row, the page's focus on the page", True,
+              chrome.evaluate(CARET_TO % (ROW_OF % LIST_NAMES[3])))
+        chrome.press('ArrowDown')
+        expect('Down then picks the first step in all four lists', [[0], [0], [0], [0]],
+               lambda: picked_rows(chrome))
+        expect('in the list the caret was in, which has the focus', 0, lambda: focused_row(now(), LIST_NAMES[3]))
+        # A screen reader moves the page's focus onto a list (an item view offers no focus action).
+        codes = now().one('listbox', LIST_NAMES[1]) or {}
+        if codes:
+            chrome.call('DOM.focus', backendNodeId=codes['backendDOMNodeId'])
+        expect("a screen reader's focus on the codes list: the window's focus on its picked row", 0,
+               lambda: focused_row(now(), LIST_NAMES[1]))
+        check("the caret on the pairs list's caption, the page's focus on the page", True,
+              chrome.evaluate(CARET_TO % (CAPTION % 'Шифър')))
+        chrome.press('ArrowDown')
+        expect('Down then picks the next step, in the list the caption names', 1,
+               lambda: focused_row(now(), LIST_NAMES[2]))
         check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
         check('the page says nothing of what it relies on missing', [],
               [line for line in chrome.console() if 'bifid.platform:' in line])

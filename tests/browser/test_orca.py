@@ -6,8 +6,10 @@ Orca with a home of its own that writes each utterance to its debug file as it i
 as the pupil presses them, and after each what must be heard is waited for (then Orca's silence):
 the window's focus at start, the input box named, the typing echoed, the ciphertext after Return
 and after Space on "Криптирай", a step on entering a list and on Down, the cleared state after
-"Чисти", a cell with its row and column. Orca's phrasing is not checked.
-Usage: test_orca.py URL   (the served folder, ending in "/")"""
+"Чисти", a cell with its row and column; and before all that, over a slow line, the page's loading
+line. Orca's phrasing is not checked.
+Usage: test_orca.py URL BROKEN-URL PACKED-URL CUT-URL SLOW-URL   (as run.sh gives them; the lesson
+is taken from the last)"""
 import os
 import re
 import shutil
@@ -146,7 +148,7 @@ def typed(text):
     subprocess.run(['xdotool', 'type', '--delay', '80', text], check=True)
 
 
-def take_lesson(orca, browser, name, url, table_by_lines=True, showing=True):
+def take_lesson(orca, browser, name, slow_url):
     def hears(what, pattern, press=None, timeout=20.0):
         """Presses, then waits for the pattern in what Orca says; its match, or None."""
         since = len(orca.spoken())
@@ -164,13 +166,14 @@ def take_lesson(orca, browser, name, url, table_by_lines=True, showing=True):
     if window:
         subprocess.run(['xdotool', 'windowactivate', '--sync', window[0]], timeout=30)
         subprocess.run(['xdotool', 'mousemove', '--window', window[0], '400', '300', 'click', '1'], timeout=30)
+    # Over a slow line, so that the page's loading line is there to be heard.
     since = len(orca.spoken())
-    browser.navigate(url)
+    hears('the loading line while the program downloads', 'Програмата се изтегля',
+          lambda: browser.navigate(slow_url), timeout=30)
     lesson.open_window(browser, 1)
     said = orca.wait_for(re.compile('Обяснение'), 20, since)
     check('%s: the window opens with the focus on the explanation' % name, True, 'Обяснение' in said)
-    if showing:
-        check('%s: the mirrored controls are showing' % name, [], not_showing(name))
+    check('%s: the mirrored controls are showing' % name, [], not_showing(name))
 
     hears('Tab to the input box, named', 'текст за криптиране', lambda: keys('Tab'))
     hears('typing echoed', r'(^|\| )a\b', lambda: typed('Rodina'))
@@ -186,22 +189,41 @@ def take_lesson(orca, browser, name, url, table_by_lines=True, showing=True):
     hears('Tab into the codes, with a step picked: that step', r'Номер.*стъпка 2 от 6|стъпка 2 от 6.*Номер',
           lambda: keys('Tab'))
     hears('back to "Чисти"', 'Чисти', lambda: keys('shift+Tab', 'shift+Tab'))
+    # Up to the lists by the browse-mode caret, then in focus mode Down: the keys are the
+    # window's, in the list the caret is in or whose caption it is on.
+    keys('Insert+a')  # browse mode
+    orca.silence()
+    since = len(orca.spoken())
+    for _ in range(8):
+        keys('Up')
+        if 'Буква' in orca.wait_for(re.compile('Буква'), 3, since):
+            break
+    check('%s: the browse-mode caret up to the lists' % name, True, 'Буква' in ' | '.join(orca.spoken()[since:]))
+    keys('Insert+a')  # focus mode
+    orca.silence()
+    hears('Down in focus mode there: step 3', r'стъпка 3 от 6', lambda: keys('Down'))
+    hears('Tab then stays in the window: the next list', r'Номер|Шифър', lambda: keys('Tab'))
+    since = len(orca.spoken())
+    for _ in range(4):  # back from whichever list that was
+        keys('shift+Tab')
+        if 'Чисти' in orca.wait_for(re.compile('Чисти'), 3, since):
+            break
+    check('%s: back to "Чисти"' % name, True, 'Чисти' in ' | '.join(orca.spoken()[since:]))
     hears('the cleared state after Space on "Чисти"', 'празни.*квадрат', lambda: keys('space'))
 
     # The square in browse mode (Orca+A), by its lines: a row is read with its number, and each
     # cell as its letter with its column.
     square = lesson.square_from_descriptions(browser.evaluate(lesson.ARIA_DESCRIPTIONS)) or '?' * 25
-    if table_by_lines:
-        keys('Insert+a')  # browse mode
-        orca.silence()
-        hears('to the square, the columns told', r'колона 1.*колона 5', lambda: keys('t'))
-        for row in (1, 2):
-            hears('down to row %d: each cell with its row and column' % row,
-                  r'ред %d\b.*' % row + '.*'.join(r'колона %d\b[^|]*\b%s\b' % (column, square[5 * (row - 1) + column - 1])
-                                                   for column in range(1, 6)),
-                  lambda: keys('Down'))
-        keys('Insert+a')  # focus mode again
-        orca.silence()
+    keys('Insert+a')  # browse mode
+    orca.silence()
+    hears('to the square, the columns told', r'колона 1.*колона 5', lambda: keys('t'))
+    for row in (1, 2):
+        hears('down to row %d: each cell with its row and column' % row,
+              r'ред %d\b.*' % row + '.*'.join(r'колона %d\b[^|]*\b%s\b' % (column, square[5 * (row - 1) + column - 1])
+                                               for column in range(1, 6)),
+              lambda: keys('Down'))
+    keys('Insert+a')  # focus mode again
+    orca.silence()
 
     platform = [line for line in browser_console(browser) if 'bifid.platform:' in line]
     check('%s: the page says nothing of what it relies on missing' % name, [], platform)
@@ -212,7 +234,7 @@ def browser_console(browser):
 
 
 def main():
-    url = sys.argv[1]
+    slow_url = sys.argv[5]
     work = tempfile.mkdtemp(prefix='bifid-orca-')
     orca = Orca(work)
     try:
@@ -222,13 +244,9 @@ def main():
         # A window of the page alone (no address bar to start in), and no offer to translate it.
         with cdp.Chromium(headless=False, extra_args=['--force-renderer-accessibility', '--app=about:blank',
                                                       '--accept-lang=bg', '--disable-features=Translate']) as chrome:
-            take_lesson(orca, chrome, 'Chromium', url)
-        # Two things Firefox does not do yet, and so asked of Chromium alone for now: Firefox takes
-        # the focus back into a text box as Orca's browse-mode caret enters the square, and Orca
-        # leaves the table; and it tells the mirror as not showing (at an opacity of 1, with
-        # transparent colours, over the window, the application region itself too).
+            take_lesson(orca, chrome, 'Chromium', slow_url)
         with bidi.Firefox(headless=False, extra_prefs=[('accessibility.force_disabled', '0')]) as firefox:
-            take_lesson(orca, firefox, 'Firefox', url, table_by_lines=False, showing=False)
+            take_lesson(orca, firefox, 'Firefox', slow_url)
     finally:
         orca.close()
         if os.environ.get('BIFID_ORCA_KEEP'):
