@@ -594,6 +594,19 @@ void WebMirror::PassKey(const val &event, bool nativeToo)
         event.call<void>("preventDefault");
 }
 
+// The control an element of the mirror stands for, while it is there.
+QAccessibleInterface *MirroredInterface(const val &element)
+{
+    if (!element.call<bool>("hasAttribute", std::string("data-qt-id")))
+        return nullptr;
+    const QAccessible::Id id =
+            QString::fromStdString(
+                    element.call<std::string>("getAttribute", std::string("data-qt-id")))
+                    .toUInt();
+    QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
+    return iface && iface->isValid() ? iface : nullptr;
+}
+
 void WebMirror::TakeStrayKey(const val &event)
 {
     // The page's focus has fallen to the page itself, as when a screen reader's browse-mode caret
@@ -621,14 +634,8 @@ QAccessibleInterface *WebMirror::ControlAtCaret()
     for (; !element.isNull() && !element.strictlyEquals(m_root)
          && m_root.call<bool>("contains", element);
          element = element["parentElement"]) {
-        if (!element.call<bool>("hasAttribute", std::string("data-qt-id")))
-            continue;
-        const QAccessible::Id id =
-                QString::fromStdString(
-                        element.call<std::string>("getAttribute", std::string("data-qt-id")))
-                        .toUInt();
-        QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
-        if (!iface || !iface->isValid())
+        QAccessibleInterface *iface = MirroredInterface(element);
+        if (!iface)
             continue;
         if (element.call<bool>("hasAttribute", std::string("tabindex")))
             return iface;
@@ -735,13 +742,10 @@ void WebMirror::OnElementEvent(const val &event)
         return;
     }
     val target = event["currentTarget"];
-    const QAccessible::Id id =
-            QString::fromStdString(
-                    target.call<std::string>("getAttribute", std::string("data-qt-id")))
-                    .toUInt();
-    QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
-    if (!iface || !iface->isValid())
+    QAccessibleInterface *iface = MirroredInterface(target);
+    if (!iface)
         return;
+    const QAccessible::Id id = QAccessible::uniqueId(iface);
     if (type == "focus") {
         // Qt gives its own element the page's focus whatever takes the window's: that is Qt's
         // focus moving, not a screen reader's, while Qt is still telling of it.
