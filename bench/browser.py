@@ -12,8 +12,10 @@ On a phone's connection by default: 1.6 Mbit/s down, 750 kbit/s up, 150 ms laten
 The first complete frame is the first frame Chromium composites (watched with its screencast,
 which stamps each frame with the time it was swapped) in which every coloured control shows its
 colour and each of the square's 25 cells has a letter in it: what the pupil needs to start. Both
-servers (tests/browser/serve.py) send "Cache-Control: no-cache", as README's server lines do, so
-that a second visit asks for each file and gets "not modified".
+servers (tests/browser/serve.py) send index.html with "Cache-Control: no-cache" and the scripts and
+the program, named for their content, with "max-age=31536000, immutable", as README's server lines
+do, so that a second visit asks for index.html alone, gets "not modified" and takes the rest from
+the browser's cache.
 
 Usage: bench/browser.py SITE-DIR [RUNS] [--fast]   (RUNS cold and RUNS warm loads from each
 server, 3 if not given)"""
@@ -226,11 +228,10 @@ def main():
     print('  %-28s %12s %12s %12s' % ('file', 'raw', 'gzip -9', 'brotli'))
     for name, raw, packed, brotli in sorted(rows, key=lambda r: -r[1]):
         print('  %-28s %12s %12s %12s' % (name, kb(raw), kb(packed), kb(brotli) if brotli else '-'))
-    program = os.path.join(folder, 'bifid.wasm')
-    if os.path.exists(program):
-        print('bifid.wasm by part:')
-        for name, raw, packed in wasm_parts(program):
-            print('  %-28s %12s %12s' % (name, kb(raw), kb(packed)))
+    program = next(n for n in os.listdir(folder) if re.fullmatch(r'bifid\.[0-9a-f]{12}\.wasm', n))
+    print('%s by part:' % program)
+    for name, raw, packed in wasm_parts(os.path.join(folder, program)):
+        print('  %-28s %12s %12s' % (name, kb(raw), kb(packed)))
     print('Connection: %s' % ('the loopback, at full speed' if fast else
                               '%.1f Mbit/s down, %.2f up, %d ms, processor %d x slower' % (
                                   PHONE['downloadThroughput'] * 8e-6, PHONE['uploadThroughput'] * 8e-6,
@@ -253,9 +254,9 @@ def main():
     try:
         with cdp.Chromium() as chrome:
             chrome.navigate(url + 'licenses/index.html')  # same origin, no program running
-            compile_ms = [chrome.evaluate(COMPILE_ALONE % (url + 'bifid.wasm'), await_promise=True) for _ in range(runs)]
-        print('WebAssembly.compile of bifid.wasm alone, full speed: median %.0f ms (%d runs)' % (
-            statistics.median(compile_ms), runs))
+            compile_ms = [chrome.evaluate(COMPILE_ALONE % (url + program), await_promise=True) for _ in range(runs)]
+        print('WebAssembly.compile of %s alone, full speed: median %.0f ms (%d runs)' % (
+            program, statistics.median(compile_ms), runs))
     finally:
         server.terminate()
         server.wait()

@@ -44,6 +44,17 @@ site=$build/site
 size=$(stat -c %s "$site/bifid.wasm")
 sed -i "s/const PROGRAM_BYTES = 0;/const PROGRAM_BYTES = $size;/" "$site/index.html"
 grep -q "const PROGRAM_BYTES = $size;" "$site/index.html" || die "index.html has no place for the program's size"
+# The scripts and the program are named for their content, and index.html names them: a browser
+# may keep them for good (README's server lines), and a replaced folder's index.html can only
+# name its own copies. index.html itself is asked for again on every visit.
+for file in qtloader.js bifid.js bifid.wasm; do
+    hash=$(sha256sum "$site/$file" | cut -c 1-12)
+    named=${file%.*}.$hash.${file##*.}
+    mv "$site/$file" "$site/$named"
+    sed -i "s/\(['\"]\)${file//./\\.}\1/\1$named\1/g" "$site/index.html"
+    grep -q "$named" "$site/index.html" || die "index.html does not name $file"
+    ! grep -q "['\"]${file//./\\.}['\"]" "$site/index.html" || die "index.html still names $file"
+done
 # The licences in one page that any server shows in UTF-8.
 /usr/bin/python3 "$root/scripts/wasm/licences-page.py" "$site/licenses"
 # Copies packed once and at the most, for a server that sends them as they are (README): brotli

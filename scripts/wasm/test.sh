@@ -39,7 +39,8 @@ check "the folder carries the program's own licence" cmp -s LICENSE "$site/licen
 check "the zip carries the program's own licence" in_zip licenses/bifid-LICENSE.txt LICENSE
 check "the zip carries the teacher's instructions" in_zip README.html web/README.html
 check "the zip carries the licences page" in_zip licenses/index.html "$site/licenses/index.html"
-check "the zip carries the packed copies" in_zip bifid.wasm.br "$site/bifid.wasm.br"
+program=$(cd "$site" && ls bifid.*.wasm)
+check "the zip carries the packed copies" in_zip "$program.br" "$site/$program.br"
 [[ $failed -eq 0 ]] || exit 1
 echo "== wasm: browser tests"
 tests/browser/run.sh "$site"
