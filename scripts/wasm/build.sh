@@ -22,12 +22,14 @@ echo "== wasm: building the program" >&2
 if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "BIFID_WASM_QT:INTERNAL=$qt" "$build/CMakeCache.txt"; then
     rm -rf "$build"
 fi
-# The window's face, cut down to the lesson's characters (scripts/wasm/face.py).
+# The window's face, cut down to the lesson's characters (scripts/wasm/face.py). Replaced only
+# when it differs: Qt's resources carry the file's time, and the program's name its content.
 face=$build/face/BifidSerif-Regular.ttf
 mkdir -p "$build/face"
 /usr/bin/python3 "$root/scripts/wasm/face.py" \
-    "$debian13_root/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf" "$face" 2>"$build/face/log" ||
+    "$debian13_root/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf" "$face.new" 2>"$build/face/log" ||
     { cat "$build/face/log" >&2; die "the window's face could not be made"; }
+if cmp -s "$face.new" "$face"; then rm "$face.new"; else mv "$face.new" "$face"; fi
 # Debian's Qt leaves its plugins out of a static program unless asked, and then it cannot start.
 publisher=(-UBIFID_PUBLISHER_URL) # unset: the project's default, whatever an earlier build was given
 [[ -n ${BIFID_PUBLISHER_URL:-} ]] && publisher=(-DBIFID_PUBLISHER_URL="$BIFID_PUBLISHER_URL")
