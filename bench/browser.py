@@ -227,8 +227,9 @@ def slow_down(chrome, fast):
 # at once, off the page's thread, when the code is read back) once V8 has 1 kB of new optimised
 # code and 2 s without more. V8 checks that on a timer, and when more code came meanwhile it
 # reschedules the check with the milliseconds still to wait taken as seconds (Chromium 156): the
-# program's start tiers code up for a few hundred milliseconds, so the cache is written some
-# minutes into the first visit (254 s at full speed). Without the timer it is written at once.
+# program's start tiers code up for a few hundred milliseconds, so the cache is written minutes
+# into the first visit (254 s at full speed, 1,113 s with the processor slowed four times).
+# Without the timer it is written at once: the same cache, sooner.
 KEEP_CODE_NOW = '--js-flags=--wasm-caching-timeout-ms=0'
 
 
