@@ -3,7 +3,8 @@
 site folder (raw, gzip -9 and brotli as the build packs them) and of what the page fetches from a
 server that sends the packed copies and from one that sends the files as they are; and, from each
 server, the time from navigation to the first useful frame (the page's drawing of the window, with
-its explanation to read) and to the window's first complete frame, on a cold and on a warm cache.
+its explanation to read) and to the window's first complete frame, on a cold and on a warm cache,
+and on a warm cache once Chromium has also kept the program's compiled code (KEEP_CODE_NOW).
 
 On a phone's connection by default: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency
 (Network.emulateNetworkConditions) and the processor slowed four times
@@ -12,11 +13,13 @@ On a phone's connection by default: 1.6 Mbit/s down, 750 kbit/s up, 150 ms laten
 The first complete frame is the first frame Chromium composites (watched with its screencast,
 which stamps each frame with the time it was swapped) in which every coloured control shows its
 colour and each of the square's 25 cells has a letter in it: what the pupil needs to start. Both
-servers (tests/browser/serve.py) send "Cache-Control: no-cache", as README's server lines do, so
-that a second visit asks for each file and gets "not modified".
+servers (tests/browser/serve.py) send index.html with "Cache-Control: no-cache" and the scripts and
+the program, named for their content, with "max-age=31536000, immutable", as README's server lines
+do, so that a second visit asks for index.html alone, gets "not modified" and takes the rest from
+the browser's cache.
 
-Usage: bench/browser.py SITE-DIR [RUNS] [--fast]   (RUNS cold and RUNS warm loads from each
-server, 3 if not given)"""
+Usage: bench/browser.py SITE-DIR [RUNS] [--fast]   (RUNS loads of each kind from each server, 3 if
+not given)"""
 import base64
 import gzip
 import os
@@ -188,24 +191,52 @@ def kb(n):
 
 
 def loads(folder, options, origin_url, runs, fast):
-    """RUNS cold and RUNS warm loads from a server started with options: the Watches."""
+    """RUNS cold, warm and kept-code loads from a server started with options: the Watches."""
     server, url = serve(folder, *options)
     try:
         origin = Origin(url)
-        cold, warm = [], []
+        cold, warm, kept = [], [], []
         for _ in range(runs):
             with cdp.Chromium() as chrome:  # a new profile: nothing cached
-                chrome.set_scale(1)
-                if not fast:
-                    chrome.call('Network.enable')
-                    chrome.call('Network.emulateNetworkConditions', offline=False, **PHONE)
-                    chrome.call('Emulation.setCPUThrottlingRate', rate=CPU_SLOWDOWN)
+                slow_down(chrome, fast)
                 cold.append(Watch(chrome, url, origin))
                 warm.append(Watch(chrome, url, origin))  # the same browser again: its cache is warm
-        return cold, warm
+            # Again, once Chromium has kept the code it compiled: V8 is told to write its cache as
+            # soon as it has new optimised code, not after its timer (see KEEP_CODE_NOW).
+            with cdp.Chromium(extra_args=[KEEP_CODE_NOW]) as chrome:
+                slow_down(chrome, fast)
+                Watch(chrome, url, origin)
+                cdp.wait_until(lambda: code_kept(chrome), 60, 0.5, 'the compiled code kept')
+                time.sleep(2)  # its later writes, once the window idles
+                kept.append(Watch(chrome, url, origin))
+        return cold, warm, kept
     finally:
         server.terminate()
         server.wait()
+
+
+def slow_down(chrome, fast):
+    chrome.set_scale(1)
+    if not fast:
+        chrome.call('Network.enable')
+        chrome.call('Network.emulateNetworkConditions', offline=False, **PHONE)
+        chrome.call('Emulation.setCPUThrottlingRate', rate=CPU_SLOWDOWN)
+
+
+# Chromium keeps a module's compiled code (with a mark on every function that ran, compiled again
+# at once, off the page's thread, when the code is read back) once V8 has 1 kB of new optimised
+# code and 2 s without more. V8 checks that on a timer, and when more code came meanwhile it
+# reschedules the check with the milliseconds still to wait taken as seconds (Chromium 156): the
+# program's start tiers code up for a few hundred milliseconds, so the cache is written minutes
+# into the first visit (254 s at full speed, 1,113 s with the processor slowed four times).
+# Without the timer it is written at once: the same cache, sooner.
+KEEP_CODE_NOW = '--js-flags=--wasm-caching-timeout-ms=0'
+
+
+def code_kept(chrome):
+    folder = os.path.join(chrome.profile, 'Default', 'Code Cache', 'wasm')
+    return any(os.path.getsize(os.path.join(root, f)) > 100_000
+               for root, _, files in os.walk(folder) for f in files)
 
 
 def summary(what, values):
@@ -226,20 +257,20 @@ def main():
     print('  %-28s %12s %12s %12s' % ('file', 'raw', 'gzip -9', 'brotli'))
     for name, raw, packed, brotli in sorted(rows, key=lambda r: -r[1]):
         print('  %-28s %12s %12s %12s' % (name, kb(raw), kb(packed), kb(brotli) if brotli else '-'))
-    program = os.path.join(folder, 'bifid.wasm')
-    if os.path.exists(program):
-        print('bifid.wasm by part:')
-        for name, raw, packed in wasm_parts(program):
-            print('  %-28s %12s %12s' % (name, kb(raw), kb(packed)))
+    program = next(n for n in os.listdir(folder) if re.fullmatch(r'bifid\.[0-9a-f]{12}\.wasm', n))
+    print('%s by part:' % program)
+    for name, raw, packed in wasm_parts(os.path.join(folder, program)):
+        print('  %-28s %12s %12s' % (name, kb(raw), kb(packed)))
     print('Connection: %s' % ('the loopback, at full speed' if fast else
                               '%.1f Mbit/s down, %.2f up, %d ms, processor %d x slower' % (
                                   PHONE['downloadThroughput'] * 8e-6, PHONE['uploadThroughput'] * 8e-6,
                                   PHONE['latency'], CPU_SLOWDOWN)))
     complete = True
     for what, options in (('packed copies (brotli)', ()), ('the files as they are', ('--plain',))):
-        cold, warm = loads(folder, options, None, runs, fast)
+        cold, warm, kept = loads(folder, options, None, runs, fast)
         print('From a server that sends %s:' % what)
-        for visit, watches in (('cold', cold), ('second visit', warm)):
+        for visit, watches in (('cold', cold), ('second visit', warm),
+                               ('second visit, compiled code kept', kept)):
             print('  %s: %s over the wire (%s)' % (visit, kb(statistics.median(w.wire for w in watches)),
                                                   ', '.join('%s %s' % (n, kb(b)) for n, b in
                                                             sorted(watches[-1].fetched.items()))))
@@ -253,9 +284,9 @@ def main():
     try:
         with cdp.Chromium() as chrome:
             chrome.navigate(url + 'licenses/index.html')  # same origin, no program running
-            compile_ms = [chrome.evaluate(COMPILE_ALONE % (url + 'bifid.wasm'), await_promise=True) for _ in range(runs)]
-        print('WebAssembly.compile of bifid.wasm alone, full speed: median %.0f ms (%d runs)' % (
-            statistics.median(compile_ms), runs))
+            compile_ms = [chrome.evaluate(COMPILE_ALONE % (url + program), await_promise=True) for _ in range(runs)]
+        print('WebAssembly.compile of %s alone, full speed: median %.0f ms (%d runs)' % (
+            program, statistics.median(compile_ms), runs))
     finally:
         server.terminate()
         server.wait()

@@ -22,12 +22,14 @@ echo "== wasm: building the program" >&2
 if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "BIFID_WASM_QT:INTERNAL=$qt" "$build/CMakeCache.txt"; then
     rm -rf "$build"
 fi
-# The window's face, cut down to the lesson's characters (scripts/wasm/face.py).
+# The window's face, cut down to the lesson's characters (scripts/wasm/face.py). Replaced only
+# when it differs: Qt's resources carry the file's time, and the program's name its content.
 face=$build/face/BifidSerif-Regular.ttf
 mkdir -p "$build/face"
 /usr/bin/python3 "$root/scripts/wasm/face.py" \
-    "$debian13_root/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf" "$face" 2>"$build/face/log" ||
+    "$debian13_root/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf" "$face.new" 2>"$build/face/log" ||
     { cat "$build/face/log" >&2; die "the window's face could not be made"; }
+if cmp -s "$face.new" "$face"; then rm "$face.new"; else mv "$face.new" "$face"; fi
 # Debian's Qt leaves its plugins out of a static program unless asked, and then it cannot start.
 publisher=(-UBIFID_PUBLISHER_URL) # unset: the project's default, whatever an earlier build was given
 [[ -n ${BIFID_PUBLISHER_URL:-} ]] && publisher=(-DBIFID_PUBLISHER_URL="$BIFID_PUBLISHER_URL")
@@ -44,6 +46,17 @@ site=$build/site
 size=$(stat -c %s "$site/bifid.wasm")
 sed -i "s/const PROGRAM_BYTES = 0;/const PROGRAM_BYTES = $size;/" "$site/index.html"
 grep -q "const PROGRAM_BYTES = $size;" "$site/index.html" || die "index.html has no place for the program's size"
+# The scripts and the program are named for their content, and index.html names them: a browser
+# may keep them for good (README's server lines), and a replaced folder's index.html can only
+# name its own copies. index.html itself is asked for again on every visit.
+for file in qtloader.js bifid.js bifid.wasm; do
+    hash=$(sha256sum "$site/$file" | cut -c 1-12)
+    named=${file%.*}.$hash.${file##*.}
+    mv "$site/$file" "$site/$named"
+    sed -i "s/\(['\"]\)${file//./\\.}\1/\1$named\1/g" "$site/index.html"
+    grep -q "$named" "$site/index.html" || die "index.html does not name $file"
+    ! grep -q "['\"]${file//./\\.}['\"]" "$site/index.html" || die "index.html still names $file"
+done
 # The licences in one page that any server shows in UTF-8.
 /usr/bin/python3 "$root/scripts/wasm/licences-page.py" "$site/licenses"
 # Copies packed once and at the most, for a server that sends them as they are (README): brotli

@@ -21,7 +21,7 @@ options.name_languages = ['*']
 options.notdef_outline = True
 options.glyph_names = True
 options.hinting = True
-face = TTFont(source)
+face = TTFont(source, recalcTimestamp=False)  # the same face makes the same bytes, and the same program
 subsetter = subset.Subsetter(options)
 subsetter.populate(unicodes=subset.parse_unicodes(KEPT))
 subsetter.subset(face)

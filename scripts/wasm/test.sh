@@ -28,6 +28,18 @@ same_unpacked() { # DIR: every packed copy unpacks to its original, and every co
     return $ok
 }
 check "every packed copy (.gz, .br) unpacks to its file" same_unpacked "$site"
+named_for_content() { # DIR: index.html names the two scripts and the program, each there and named for its content
+    local name hash ok=0 count=0
+    for name in $(grep -oE '(qtloader|bifid)\.[0-9a-f]{12}\.(js|wasm)' "$1/index.html" | sort -u); do
+        count=$((count + 1))
+        hash=${name#*.}
+        hash=${hash%%.*}
+        [[ -f $1/$name && $(sha256sum <"$1/$name" | cut -c 1-12) == "$hash" ]] || { echo "  $name" >&2; ok=1; }
+    done
+    [[ $count -eq 3 ]] || { echo "  index.html names $count files, not 3" >&2; ok=1; }
+    return $ok
+}
+check "index.html names the scripts and the program by their content" named_for_content "$site"
 zip=$(ls build/wasm/bifid-*-web.zip)
 in_zip() { # PATH-IN-FOLDER SAME-AS: the zip's folder holds the file, with the same bytes
     local inside=${zip##*/}
@@ -39,7 +51,8 @@ check "the folder carries the program's own licence" cmp -s LICENSE "$site/licen
 check "the zip carries the program's own licence" in_zip licenses/bifid-LICENSE.txt LICENSE
 check "the zip carries the teacher's instructions" in_zip README.html web/README.html
 check "the zip carries the licences page" in_zip licenses/index.html "$site/licenses/index.html"
-check "the zip carries the packed copies" in_zip bifid.wasm.br "$site/bifid.wasm.br"
+program=$(cd "$site" && ls bifid.*.wasm)
+check "the zip carries the packed copies" in_zip "$program.br" "$site/$program.br"
 [[ $failed -eq 0 ]] || exit 1
 echo "== wasm: browser tests"
 tests/browser/run.sh "$site"

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Serves a site folder on 127.0.0.1 as README's server lines make nginx do: the .br or .gz copy of
-a file to a browser that accepts it (brotli first), with the original's type, and every file with
-"Cache-Control: no-cache" and its time, so that a second visit asks and gets "not modified".
+a file to a browser that accepts it (brotli first), with the original's type; the scripts and the
+program, whose names carry their content's hash, as kept for good ("max-age=31536000, immutable"),
+and every other file with "Cache-Control: no-cache" and its time, so that a second visit asks for
+index.html, gets "not modified" and takes the rest from its cache.
 Prints "port N" once it listens.
 Usage: serve.py DIR [--plain | --cut | --slow]   (--plain: the files as they are, never a copy;
 --cut: the .wasm as a dropped connection gives it, its first half and then the end of the
@@ -9,10 +11,13 @@ connection; --slow: the .wasm at about 400 kB/s, as a school's line gives it)"""
 import email.utils
 import http.server
 import os
+import re
 import sys
 import time
 
 COPIES = (('br', '.br'), ('gzip', '.gz'))
+# As README's server lines match them: a name the build gave for the file's content.
+NAMED_FOR_CONTENT = re.compile(r'\.[0-9a-f]{12}\.(js|wasm)$')
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -24,7 +29,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def end_headers(self):
-        self.send_header('Cache-Control', 'no-cache')
+        kept = NAMED_FOR_CONTENT.search(self.path.split('?')[0])
+        self.send_header('Cache-Control', 'max-age=31536000, immutable' if kept else 'no-cache')
         super().end_headers()
 
     def copyfile(self, source, outputfile):

@@ -22,7 +22,7 @@ SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 PAGE_TEXT = "(document.getElementById('status') || document.body).textContent.trim()"
 CYRILLIC = re.compile('[а-яА-Я]')
 # Latin letters a Bulgarian message may still hold: file names, the names of technologies, units.
-NAMES = re.compile(r'[\w-]+\.(wasm|js|html)\b|\b(WebAssembly|JavaScript|MB|kB)\b')
+NAMES = re.compile(r'[\w.-]+\.(wasm|js|html)\b|\b(WebAssembly|JavaScript|MB|kB)\b')
 
 
 def says_in_bulgarian(text):
@@ -261,7 +261,7 @@ with cdp.Chromium() as chrome:
     bulgarian_menu(chrome)
     loading_message(chrome)
     failure_message(chrome, broken, 'without its .wasm (404)',
-                    r'сървърът не даде файла bifid\.wasm \(отговор 404', never=r'повреден')
+                    r'сървърът не даде файла bifid\.[0-9a-f]{12}\.wasm \(отговор 404', never=r'повреден')
     failure_message(chrome, cut, 'its .wasm cut off halfway', r'прекъсна', never=r'повреден')
     colours(chrome, 1)
     colours(chrome, 1.1)
