@@ -20,8 +20,10 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 using emscripten::val;
@@ -70,6 +72,7 @@ struct Mirror
     QHash<QByteArray, QString> written;
     unsigned seen = 0;
     bool adopted = false; // Qt's own input element, standing for the box it types into
+    bool boxed = false; // a field of the browser's own, which lays out its text itself
 };
 
 class WebMirror
@@ -90,6 +93,7 @@ private:
     void SyncTable(QAccessibleInterface *table, const QString &key, Mirror &mirror);
     void SyncCell(QAccessibleInterface *cell, const char *role, const val &row);
     void SyncEditable(QAccessibleInterface *iface, Mirror &mirror);
+    QString CaptionId(QAccessibleInterface *box) const;
     Mirror &Ensure(const QString &key, const Kind &kind, QAccessibleInterface *iface,
                    const val &container);
     void SetGeometry(Mirror &mirror, QAccessibleInterface *iface, const QPoint *within = nullptr);
@@ -147,6 +151,9 @@ constexpr char HiddenStyle[] =
         " caret-color: transparent !important; scrollbar-width: none; resize: none;"
         " appearance: none; }\n"
         "#bifid-a11y * { z-index: auto !important; }\n"
+        // A text wider than its control stays on the control's line: wrapped under it, it would
+        // be on the next one to a screen reader that reads by lines.
+        "#bifid-a11y *:not(textarea) { white-space: nowrap !important; }\n"
         "#bifid-a11y ::selection { color: transparent; background: transparent; }\n"
         "#bifid-a11y button::-moz-focus-inner { border-color: transparent; }\n";
 
@@ -280,15 +287,23 @@ void WebMirror::Sync()
 
 void WebMirror::SyncChildren(QAccessibleInterface *parent, const val &container)
 {
+    // In reading order, line by line and left to right: a screen reader's browse mode reads the
+    // page in its order, and groups what lies on one line (a caption and its box) as one line.
+    QList<QAccessibleInterface *> children;
     for (int i = 0; i < parent->childCount(); ++i) {
         QAccessibleInterface *child = parent->child(i);
-        if (!child || !child->isValid() || child->state().invisible)
-            continue;
-        const Kind kind = KindOf(child);
-        if (!kind.tag)
-            continue;
-        SyncNode(child, QString::number(QAccessible::uniqueId(child)), kind, container);
+        if (child && child->isValid() && !child->state().invisible && KindOf(child).tag)
+            children << child;
     }
+    std::stable_sort(children.begin(), children.end(),
+                     [](QAccessibleInterface *a, QAccessibleInterface *b) {
+                         const QRect first = a->rect();
+                         const QRect second = b->rect();
+                         return std::pair(first.top(), first.left())
+                                 < std::pair(second.top(), second.left());
+                     });
+    for (QAccessibleInterface *child : children)
+        SyncNode(child, QString::number(QAccessible::uniqueId(child)), KindOf(child), container);
 }
 
 void WebMirror::SyncNode(QAccessibleInterface *iface, const QString &key, const Kind &kind,
@@ -303,6 +318,7 @@ void WebMirror::SyncNode(QAccessibleInterface *iface, const QString &key, const 
     switch (iface->role()) {
     case QAccessible::EditableText:
         Set(mirror, "aria-label", name);
+        Set(mirror, "aria-labelledby", CaptionId(iface));
         SyncEditable(iface, mirror);
         break;
     case QAccessible::List:
@@ -322,6 +338,22 @@ void WebMirror::SyncNode(QAccessibleInterface *iface, const QString &key, const 
     }
     if (kind.descend)
         SyncChildren(iface, mirror.element);
+}
+
+QString WebMirror::CaptionId(QAccessibleInterface *box) const
+{
+    // The caption beside a box names it, as a label element would: a screen reader that reads
+    // the line then says the caption once, not once more as the box's name.
+    for (const auto &[other, relation] :
+         box->relations(QAccessible::Relation(QAccessible::Label | QAccessible::Labelled))) {
+        Q_UNUSED(relation);
+        if (!other || !other->isValid() || other->role() != QAccessible::StaticText)
+            continue;
+        const QString key = QString::number(QAccessible::uniqueId(other));
+        if (m_mirrors.count(key))
+            return ElementId(key);
+    }
+    return QString();
 }
 
 void WebMirror::SyncEditable(QAccessibleInterface *iface, Mirror &mirror)
@@ -488,6 +520,8 @@ Mirror &WebMirror::Ensure(const QString &key, const Kind &kind, QAccessibleInter
             Listen(input, "compositionend");
         }
     }
+    mirror.boxed = mirror.adopted || std::string_view(kind.tag) == "input"
+            || std::string_view(kind.tag) == "textarea";
     if (mirror.element.isUndefined()) {
         mirror.element = NewElement(kind.tag);
         mirror.element.call<void>("setAttribute", std::string("role"), std::string(kind.role));
@@ -538,6 +572,11 @@ void WebMirror::SetGeometry(Mirror &mirror, QAccessibleInterface *iface, const Q
     SetProperty(mirror, "style.top", QString::number(rect.y()) + QStringLiteral("px"));
     SetProperty(mirror, "style.width", QString::number(rect.width()) + QStringLiteral("px"));
     SetProperty(mirror, "style.height", QString::number(rect.height()) + QStringLiteral("px"));
+    // A text on the middle of its control's line, as the window draws it: a caption's and its
+    // box's texts then lie on one line to a screen reader that reads by lines.
+    if (!mirror.boxed)
+        SetProperty(mirror, "style.lineHeight",
+                    QString::number(rect.height()) + QStringLiteral("px"));
 }
 
 void WebMirror::FollowFocus()

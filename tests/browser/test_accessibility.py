@@ -4,6 +4,7 @@ no button pressed first: the two boxes named by their captions with their texts,
 four step lists with their rows and each step's words, the square's cells, the explanation, and
 the focus following the window's, all kept current through a lesson with the keyboard.
 Usage: test_accessibility.py URL   (the served folder, ending in "/")"""
+import json
 import os
 import re
 import sys
@@ -163,6 +164,24 @@ def said(tree):
     return text(regions[0]) if len(regions) == 1 else None
 
 
+# The cells whose text the page lays out over more than one line, or outside the cell: a screen
+# reader reading by lines would put that text on another line.
+WRAPPED_CELLS = """JSON.stringify([...document.querySelectorAll('#bifid-a11y [role=grid] [role=row] > *')]
+  .filter(cell => cell.textContent).filter(cell => {
+    const range = document.createRange();
+    range.selectNodeContents(cell);
+    const lines = [...range.getClientRects()], box = cell.getBoundingClientRect();
+    return lines.length !== 1 || lines[0].top < box.top - 0.5 || lines[0].bottom > box.bottom + 0.5;
+  }).map(cell => cell.textContent))"""
+# Each box's caption, as the page reads: the box is labelled by the caption's element, and comes
+# right after it.
+CAPTIONED = """JSON.stringify([...document.querySelectorAll('#bifid-a11y input, #bifid-a11y textarea')]
+  .filter(box => box.getAttribute('aria-labelledby')).map(box => {
+    const caption = document.getElementById(box.getAttribute('aria-labelledby'));
+    return caption ? [caption.textContent, caption.nextElementSibling === box] : null;
+  }))"""
+
+
 # Where a screen reader's browse-mode caret leaves the page: in the text of the element found
 # (a list's first row, a list's caption), the page's focus on the page itself.
 CARET_TO = """(() => {
@@ -228,6 +247,8 @@ def main():
         lines = [line for line in explanation.split('\n') if line]
         check('the explanation with its twelve lines', (12, EXPLANATION_FIRST, EXPLANATION_LAST),
               (len(lines), lines[0] if lines else None, lines[-1] if lines else None))
+        check('each box labelled by its caption, which comes just before it',
+              [['текст за криптиране:', True], ['криптиран текст:', True]], json.loads(chrome.evaluate(CAPTIONED)))
         square = tree.square()
         check('the square read from its 25 cells', True, isinstance(square, str) and len(square) == 25
               and len(set(square)) == 25 and 'J' not in square)
@@ -249,6 +270,7 @@ def main():
                     if x1 - x0 < 1 or y1 - y0 < 1 or y0 < top or y1 > bottom or x0 < left or x1 > right:
                         off_line.append((number, place))
             check('every cell of the square on its row\'s line, with a size', [], off_line)
+            check("every cell's text on one line within its cell", [], json.loads(chrome.evaluate(WRAPPED_CELLS)))
 
         # Each element lies over its control, so that the virtual cursor meets them where the eye
         # does: a point inside each control, in the page's pixels, is inside its element's box.
