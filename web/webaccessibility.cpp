@@ -20,7 +20,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string_view>
@@ -285,23 +284,36 @@ void WebMirror::Sync()
     HideQtEnableButtons();
 }
 
+// The caption a box has beside it, if any.
+QAccessibleInterface *CaptionOf(QAccessibleInterface *box)
+{
+    // Qt versions differ on which way they tell the relation.
+    for (const auto &[other, relation] :
+         box->relations(QAccessible::Relation(QAccessible::Label | QAccessible::Labelled))) {
+        Q_UNUSED(relation);
+        if (other && other->isValid() && other->role() == QAccessible::StaticText)
+            return other;
+    }
+    return nullptr;
+}
+
 void WebMirror::SyncChildren(QAccessibleInterface *parent, const val &container)
 {
-    // In reading order, line by line and left to right: a screen reader's browse mode reads the
-    // page in its order, and groups what lies on one line (a caption and its box) as one line.
     QList<QAccessibleInterface *> children;
     for (int i = 0; i < parent->childCount(); ++i) {
         QAccessibleInterface *child = parent->child(i);
         if (child && child->isValid() && !child->state().invisible && KindOf(child).tag)
             children << child;
     }
-    std::stable_sort(children.begin(), children.end(),
-                     [](QAccessibleInterface *a, QAccessibleInterface *b) {
-                         const QRect first = a->rect();
-                         const QRect second = b->rect();
-                         return std::pair(first.top(), first.left())
-                                 < std::pair(second.top(), second.left());
-                     });
+    // A box's caption just before it: a screen reader's browse mode reads the page in its order,
+    // and reads a caption and its box, on one line, as one line.
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        if (children[i]->role() != QAccessible::EditableText)
+            continue;
+        const qsizetype at = children.indexOf(CaptionOf(children[i]));
+        if (at >= 0 && at != i - 1)
+            children.move(at, at < i ? i - 1 : i);
+    }
     for (QAccessibleInterface *child : children)
         SyncNode(child, QString::number(QAccessible::uniqueId(child)), KindOf(child), container);
 }
@@ -344,16 +356,9 @@ QString WebMirror::CaptionId(QAccessibleInterface *box) const
 {
     // The caption beside a box names it, as a label element would: a screen reader that reads
     // the line then says the caption once, not once more as the box's name.
-    for (const auto &[other, relation] :
-         box->relations(QAccessible::Relation(QAccessible::Label | QAccessible::Labelled))) {
-        Q_UNUSED(relation);
-        if (!other || !other->isValid() || other->role() != QAccessible::StaticText)
-            continue;
-        const QString key = QString::number(QAccessible::uniqueId(other));
-        if (m_mirrors.count(key))
-            return ElementId(key);
-    }
-    return QString();
+    QAccessibleInterface *caption = CaptionOf(box);
+    const QString key = caption ? QString::number(QAccessible::uniqueId(caption)) : QString();
+    return caption && m_mirrors.count(key) ? ElementId(key) : QString();
 }
 
 void WebMirror::SyncEditable(QAccessibleInterface *iface, Mirror &mirror)
