@@ -222,6 +222,15 @@ def take_lesson(orca, browser, name, slow_url):
               r'ред %d\b.*' % row + '.*'.join(r'колона %d\b[^|]*\b%s\b' % (column, square[5 * (row - 1) + column - 1])
                                                for column in range(1, 6)),
               lambda: keys('Down'))
+    # Back up past the columns' line to the output box: each line once, the box with its caption
+    # once (a text wrapped under its control, or a caption apart from its box, is heard again).
+    since = len(orca.spoken())
+    for _ in range(3):
+        keys('Up')
+        orca.silence()
+    said = ' | '.join(orca.spoken()[since:])
+    check('%s: up from row 2 to the output box, each line once: \'%s\'' % (name, said), (1, 1),
+          (len(re.findall(r'ред 1\b', said)), len(re.findall('криптиран текст', said))))
     keys('Insert+a')  # focus mode again
     orca.silence()
 
