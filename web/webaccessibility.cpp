@@ -284,17 +284,26 @@ void WebMirror::Sync()
     HideQtEnableButtons();
 }
 
-// The caption a box has beside it, if any.
-QAccessibleInterface *CaptionOf(QAccessibleInterface *box)
+// What labels a control, or what a caption labels, as told to be: the first of them that is.
+template<typename Wanted>
+QAccessibleInterface *LabelRelated(QAccessibleInterface *iface, Wanted wanted)
 {
     // Qt versions differ on which way they tell the relation.
     for (const auto &[other, relation] :
-         box->relations(QAccessible::Relation(QAccessible::Label | QAccessible::Labelled))) {
+         iface->relations(QAccessible::Relation(QAccessible::Label | QAccessible::Labelled))) {
         Q_UNUSED(relation);
-        if (other && other->isValid() && other->role() == QAccessible::StaticText)
+        if (other && other->isValid() && wanted(other))
             return other;
     }
     return nullptr;
+}
+
+// The caption a box has beside it, if any.
+QAccessibleInterface *CaptionOf(QAccessibleInterface *box)
+{
+    return LabelRelated(box, [](QAccessibleInterface *other) {
+        return other->role() == QAccessible::StaticText;
+    });
 }
 
 void WebMirror::SyncChildren(QAccessibleInterface *parent, const val &container)
@@ -683,13 +692,10 @@ QAccessibleInterface *WebMirror::ControlAtCaret()
             continue;
         if (element.call<bool>("hasAttribute", std::string("tabindex")))
             return iface;
-        // A caption: the control it names (Qt versions differ on which way they tell it).
-        for (const auto &[other, relation] :
-             iface->relations(QAccessible::Relation(QAccessible::Label | QAccessible::Labelled))) {
-            Q_UNUSED(relation);
-            if (other && other->isValid() && other->state().focusable)
-                return other;
-        }
+        // A caption: the control it names.
+        if (QAccessibleInterface *control = LabelRelated(
+                    iface, [](QAccessibleInterface *other) { return other->state().focusable; }))
+            return control;
     }
     return nullptr;
 }
