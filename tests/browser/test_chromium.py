@@ -8,6 +8,7 @@ Usage: test_chromium.py SITE-URL BROKEN-URL PACKED-URL CUT-URL   (see run.sh)"""
 import os
 import re
 import sys
+import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -71,7 +72,9 @@ def loading_message(chrome, url=site):
     chrome.navigate('about:blank')  # no window of an earlier load may count as this one's
     chrome.navigate(url, wait_load=False)
     seen, drawn = [], None
-    for _ in range(400):
+    # Until the window shows, by the clock: a count of polls ends sooner the faster the machine.
+    deadline = time.monotonic() + 90
+    while time.monotonic() < deadline:
         text = chrome.evaluate(PAGE_TEXT) if chrome.evaluate('document.body !== null') else ''
         if text and text not in seen:
             seen.append(text)
@@ -98,6 +101,8 @@ def loading_message(chrome, url=site):
     checks.check('the spoken line gives the download in quarters', True,
                  bool(quarters) and all(re.search(r'\b(0|25|50|75|100) %', t) for t in quarters))
     checks.check('the spoken line changes a few times only', True, 3 <= len(spoken) <= 12)
+    stages = list(dict.fromkeys(m.group() for t in spoken if (m := re.search('изтегля|подготвя|тръгва', t))))
+    checks.check('the spoken line names each stage in turn', ['изтегля', 'подготвя', 'тръгва'], stages)
     checks.expect('once the program runs, the status line says nothing more', '',
                   lambda: chrome.evaluate("document.getElementById('status').textContent"))
     checks.check("and the page's drawing is gone", None, chrome.evaluate(DRAWN))
