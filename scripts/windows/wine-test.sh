@@ -34,16 +34,33 @@ while IFS='=' read -r name value; do
     [[ $name == QT_QPA_PLATFORM ]] || settings+="set $name=$value&& "
 done < <(env | grep '^QT_' || true)
 
-status=0
-if [[ -n $settings && ${#options[@]} -eq 0 ]]; then
-    wine cmd /c "$settings$(windows_path "$program") $*" | tr -d '\r' >"$results" || status=$?
-elif [[ -n $settings ]]; then
-    wine cmd /c "$settings$(windows_path "$program") ${options[*]} $*" || status=$?
-elif [[ ${#options[@]} -eq 0 ]]; then
-    wine "$program" "$@" | tr -d '\r' >"$results" || status=$?
-else
-    wine "$program" "${options[@]}" "$@" || status=$?
-fi
+# Now and then wine fails to start a program at all ("Application could not be started", by its
+# own launcher, with nothing run): that start is tried again, twice at most. A program that ran
+# and failed is never run again.
+run() {
+    if [[ -n $settings && ${#options[@]} -eq 0 ]]; then
+        wine cmd /c "$settings$(windows_path "$program") $*" | tr -d '\r' >"$results"
+    elif [[ -n $settings ]]; then
+        wine cmd /c "$settings$(windows_path "$program") ${options[*]} $*"
+    elif [[ ${#options[@]} -eq 0 ]]; then
+        wine "$program" "$@" | tr -d '\r' >"$results"
+    else
+        wine "$program" "${options[@]}" "$@"
+    fi
+}
+launch=$(mktemp)
+trap 'rm -f "$results" "$launch"' EXIT
+for attempt in 1 2 3; do
+    set +e
+    run "$@" 2>&1 | tee "$launch"
+    status=${PIPESTATUS[0]}
+    set -e
+    if [[ $status -eq 0 ]] || grep -Eq '^(PASS|FAIL|Totals|[0-9]+ passed)' "$results" \
+        || ! grep -q 'Application could not be started' "$launch" "$results"; then
+        break
+    fi
+    echo "wine did not start $(basename "$program") (try $attempt of 3)"
+done
 cat "$results"
 # A program that dies before its summary (or whose code wine loses) has not passed.
 if [[ $status -eq 0 ]] && ! grep -Eq "$summary" "$results"; then
