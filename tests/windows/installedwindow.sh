@@ -44,10 +44,24 @@ check "listed in Apps & features" "Двуделен шифър" "$(registered)"
 scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
 scaled() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }'; }
 
-start_program() {
-    (cd "$work" && exec wine 'C:\Program Files\Bifid\bin\bifid.exe') >/dev/null 2>&1 &
-    disown
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Информатика - криптиране' | head -n 1)
+start_program() { # started again, twice at most, when wine now and then fails to start it at all
+    local attempt launcher
+    for attempt in 1 2 3; do
+        (cd "$work" && exec wine 'C:\Program Files\Bifid\bin\bifid.exe') >"$work/launch.log" 2>&1 &
+        launcher=$!
+        window=
+        for _ in $(seq 120); do
+            window=$(xdotool search --onlyvisible --name 'Информатика - криптиране' 2>/dev/null | head -n 1) || true
+            [[ -n $window ]] && break
+            if ! kill -0 "$launcher" 2>/dev/null && grep -q 'could not be started' "$work/launch.log"; then
+                echo "wine did not start bifid.exe (try $attempt of 3)"
+                break
+            fi
+            sleep 0.5
+        done
+        [[ -n $window ]] && break
+    done
+    disown -a
     sleep 1
 }
 stop_program() {
