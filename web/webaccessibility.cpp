@@ -190,6 +190,9 @@ WebMirror::WebMirror(QWidget *window) : m_window(window)
     m_root.call<void>("setAttribute", std::string("role"), std::string("application"));
     m_root.call<void>("setAttribute", std::string("aria-label"),
                       window->windowTitle().toStdString());
+    // What a screen reader hears here is the window's own words: a page translator may not
+    // rewrite them while the window goes on showing its Bulgarian.
+    m_root.call<void>("setAttribute", std::string("translate"), std::string("no"));
     val style = m_root["style"];
     // Where the window is, never seen, and under it, so that the pointer reaches the window. Not
     // out of the pointer's way by pointer-events: Firefox tells such elements as not showing.

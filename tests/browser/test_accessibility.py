@@ -234,6 +234,8 @@ def main():
               chrome.evaluate(FOCUS_READABLE))
         check("Qt's own English button is not in the tree", [],
               [n['nodeId'] for n in tree.nodes if 'Screen Reader' in (Tree.field(n, 'name') or '')])
+        check("a page translator leaves the mirror's words as the window's", False,
+              chrome.evaluate("document.getElementById('bifid-a11y').translate"))
         check('the input box: one text field, named by its caption, empty', '', tree.value('текст за криптиране'))
         check('the output box: one text field, named by its caption, empty', '', tree.value('криптиран текст'))
         check('the output box is read-only', True,
