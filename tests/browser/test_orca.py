@@ -159,6 +159,15 @@ def take_lesson(orca, browser, name, slow_url):
         check("%s: %s: /%s/ in '%s'" % (name, what, pattern, said), True, bool(match))
         return match
 
+    def presses_until(what, word, key, tries):
+        """Presses the key until Orca says the word, at most `tries` times; checks it was said."""
+        since = len(orca.spoken())
+        for _ in range(tries):
+            keys(key)
+            if word in orca.wait_for(re.compile(word), 3, since):
+                break
+        check('%s: %s' % (name, what), True, word in ' | '.join(orca.spoken()[since:]))
+
     # The browser's window in front, with the focus in its page rather than in its own bar, as a
     # pupil's click on the page would leave it before the program is opened.
     window = subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--class', 'firefox|chromium'],
@@ -193,22 +202,12 @@ def take_lesson(orca, browser, name, slow_url):
     # window's, in the list the caret is in or whose caption it is on.
     keys('Insert+a')  # browse mode
     orca.silence()
-    since = len(orca.spoken())
-    for _ in range(8):
-        keys('Up')
-        if 'Буква' in orca.wait_for(re.compile('Буква'), 3, since):
-            break
-    check('%s: the browse-mode caret up to the lists' % name, True, 'Буква' in ' | '.join(orca.spoken()[since:]))
+    presses_until('the browse-mode caret up to the lists', 'Буква', 'Up', 8)
     keys('Insert+a')  # focus mode
     orca.silence()
     hears('Down in focus mode there: step 3', r'стъпка 3 от 6', lambda: keys('Down'))
     hears('Tab then stays in the window: the next list', r'Номер|Шифър', lambda: keys('Tab'))
-    since = len(orca.spoken())
-    for _ in range(4):  # back from whichever list that was
-        keys('shift+Tab')
-        if 'Чисти' in orca.wait_for(re.compile('Чисти'), 3, since):
-            break
-    check('%s: back to "Чисти"' % name, True, 'Чисти' in ' | '.join(orca.spoken()[since:]))
+    presses_until('back to "Чисти"', 'Чисти', 'shift+Tab', 4)  # from whichever list that was
     hears('the cleared state after Space on "Чисти"', 'празни.*квадрат', lambda: keys('space'))
 
     # The square in browse mode (Orca+A), by its lines: a row is read with its number, and each
