@@ -49,9 +49,5 @@ protected:
 
 void TellWhenWindowDoesNotFit(QWidget *window)
 {
-#ifndef Q_OS_WASM // the page's own scaling fits the window to the browser
     window->installEventFilter(new FirstShowCheck(window));
-#else
-    Q_UNUSED(window);
-#endif
 }

@@ -1,4 +1,4 @@
-# The Debian 13 (trixie) chroot that the next-release test and the browser build both work in:
+# The Debian 13 (trixie) chroot that the next-release test works in:
 # sourced, not run. It comes from debootstrap, from the archive that this machine's own apt sources
 # name; it is kept under ~/.cache/bifid/ and made anew whenever its recipe (release, sources,
 # package list, set-up steps) changes. Needs root, and mounts.
@@ -12,8 +12,8 @@
 debian13_suite=trixie
 debian13_mounted=()
 
-# The chroot's packages: packages.txt, less what serves only checks that run on this machine,
-# plus what the browser build needs. A package renamed in trixie would be mapped here too.
+# The chroot's packages: packages.txt, less what serves only checks that run on this machine. A
+# package renamed in trixie would be mapped here too.
 debian13_not_in_chroot=(
     clang-format                    # the format check
     clang libclang-rt-dev           # the fuzz build
@@ -22,28 +22,18 @@ debian13_not_in_chroot=(
     valgrind faketime               # benchmarks, which the chroot does not run
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis # the Windows build and its tests
     chromium firefox-esr python3-websocket # the browser tests, which run on this machine
-    brotli python3-fonttools        # the browser build's packed copies and face, made on this machine
-)
-debian13_browser_build=(
-    emscripten                      # the compiler for WebAssembly; Qt's host tools are qt6-base-dev's
-    fonts-liberation                # the font that the browser build carries inside itself
+    brotli python3-fonttools emscripten # the page, built on this machine
 )
 debian13_packages() {
-    { sed -e 's/#.*//' -e 's/[[:space:]]//g' "$1/packages.txt" | grep -v '^$' |
-        grep -vxF -f <(printf '%s\n' "${debian13_not_in_chroot[@]}")
-      printf '%s\n' "${debian13_browser_build[@]}"; } | sort -u
+    sed -e 's/#.*//' -e 's/[[:space:]]//g' "$1/packages.txt" | grep -v '^$' |
+        grep -vxF -f <(printf '%s\n' "${debian13_not_in_chroot[@]}") | sort -u
 }
-
-# Qt's Emscripten detection wants an emsdk folder: upstream/emscripten, and a .emscripten beside it
-# that names that path (emcc itself reads Debian's own configuration).
-debian13_emsdk="mkdir -p /opt/emsdk/upstream && ln -sfn /usr/share/emscripten /opt/emsdk/upstream/emscripten &&
-    rm -f /opt/emsdk/.emscripten && echo \"EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'\" >/opt/emsdk/.emscripten"
 
 in_chroot() { # in_chroot COMMAND...: in debian13_root, or in ROOT when the first word is --root ROOT
     local root=$debian13_root
     [[ ${1:-} == --root ]] && { root=$2; shift 2; }
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
-        DEBIAN_FRONTEND=noninteractive EMSDK=/opt/emsdk "$@"
+        DEBIAN_FRONTEND=noninteractive "$@"
 }
 
 debian13_mount() { # debian13_mount MOUNT-ARGS... TARGET
@@ -78,12 +68,12 @@ debian13_open() {
     local source=$1 host sources archive recipe cache partial log
     [[ $(id -u) -eq 0 ]] || die "needs root, for debootstrap, chroot and mounts"
     # The machine's own archive for its own release, and the same suites (updates, security) of
-    # the next one; only main is needed, and its sources too (the browser build's Qt).
+    # the next one; only main is needed.
     host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
     [[ -n $host ]] || die "/etc/os-release names no release codename"
     sources=$("$source/scripts/apt-sources.sh" | awk -v host="$host" -v next_suite="$debian13_suite" '
         $2 == host || index($2, host "-") == 1 { sub("^" host, next_suite, $2)
-            print "deb " $1 " " $2 " main"; print "deb-src " $1 " " $2 " main" }')
+            print "deb " $1 " " $2 " main" }')
     archive=$(awk -v s="$debian13_suite" '$1 == "deb" && $3 == s { print $2; exit }' <<<"$sources")
     [[ -n $archive ]] || die "the machine's apt sources name no archive for $host"
 
@@ -129,5 +119,4 @@ $(debian13_packages "$source")"
     fi
     touch "$debian13_root"
     debian13_mount_system "$debian13_root"
-    in_chroot sh -c "$debian13_emsdk" || die "cannot lay out /opt/emsdk in the chroot"
 }

@@ -3,8 +3,8 @@
 meets (Latin with its European accents, Bulgarian and Russian Cyrillic, punctuation, a few
 signs), with every hint, kerning and layout feature of those glyphs, so that they are drawn as
 by the whole face. A changed face may not bear the name its licence reserves ("Liberation"), so
-this one is named Bifid Serif. About a quarter of the bytes.
-Usage: scripts/wasm/face.py LiberationSerif-Regular.ttf OUT.ttf"""
+this one is named Bifid Serif. About a quarter of the bytes; written as WOFF2 when OUT ends so.
+Usage: scripts/wasm/face.py LiberationSerif-Regular.ttf OUT.ttf|OUT.woff2"""
 import sys
 
 from fontTools import subset
@@ -30,4 +30,6 @@ for record in face['name'].names:
     renamed = text.replace('Liberation Serif', 'Bifid Serif').replace('LiberationSerif', 'BifidSerif')
     if renamed != text:
         record.string = renamed
+if out.endswith('.woff2'):
+    face.flavor = 'woff2'
 face.save(out)

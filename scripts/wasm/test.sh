@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# The browser part of ./test.sh: Qt for WebAssembly (made, or taken from the cache) and the browser
-# build's folder, both in the Debian 13 chroot, then the browser tests on that folder, served on
-# 127.0.0.1 to headless Chromium and Firefox ESR on this machine. The build is given another
-# publisher's address than the default (the desktop's default build tests that one), and the
-# tests expect it in the page's title.
+# The browser part of ./test.sh: the page's folder (scripts/wasm/build.sh), its files checked, then
+# the browser tests on it, served on 127.0.0.1 to node, headless Chromium and Firefox ESR on this
+# machine. The build is given another publisher's address than the default (the desktop's
+# default build tests that one), and the tests expect it in the page's title.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 ./scripts/install-deps.sh
 
-echo "== wasm: Qt and the browser build"
+echo "== wasm: the page"
 export BIFID_PUBLISHER_URL=www.example.edu
 site=$(scripts/wasm/build.sh)
 ls -l build/wasm/*.zip
@@ -28,18 +27,28 @@ same_unpacked() { # DIR: every packed copy unpacks to its original, and every co
     return $ok
 }
 check "every packed copy (.gz, .br) unpacks to its file" same_unpacked "$site"
-named_for_content() { # DIR: index.html names the two scripts and the program, each there and named for its content
+named_for_content() { # DIR: index.html and page.js name the scripts, the module and the face, each there and named for its content
     local name hash ok=0 count=0
-    for name in $(grep -oE '(qtloader|bifid)\.[0-9a-f]{12}\.(js|wasm)' "$1/index.html" | sort -u); do
+    for name in $(cat "$1/index.html" "$1"/page.*.js | grep -oE '(page|platform|bifid|face)\.[0-9a-f]{12}\.(js|wasm|woff2)' | sort -u); do
         count=$((count + 1))
         hash=${name#*.}
         hash=${hash%%.*}
         [[ -f $1/$name && $(sha256sum <"$1/$name" | cut -c 1-12) == "$hash" ]] || { echo "  $name" >&2; ok=1; }
     done
-    [[ $count -eq 3 ]] || { echo "  index.html names $count files, not 3" >&2; ok=1; }
+    [[ $count -eq 4 ]] || { echo "  the page names $count files, not 4" >&2; ok=1; }
     return $ok
 }
-check "index.html names the scripts and the program by their content" named_for_content "$site"
+check "the page names its scripts, module and face by their content" named_for_content "$site"
+licences_name_every_file() { # DIR: the licences' README names each file the page carries, and nothing else is there
+    local file ok=0
+    for file in "$1"/*; do
+        [[ -f $file && $file != *.gz && $file != *.br ]] || continue
+        grep -qF "${file##*/}" "$1/licenses/README.txt" || { echo "  ${file##*/} has no licence named" >&2; ok=1; }
+    done
+    [[ ! -e $1/licenses/qt ]] || { echo "  licenses/qt is still there" >&2; ok=1; }
+    return $ok
+}
+check "the licences name every file the page carries" licences_name_every_file "$site"
 zip=$(ls build/wasm/bifid-*-web.zip)
 in_zip() { # PATH-IN-FOLDER SAME-AS: the zip's folder holds the file, with the same bytes
     local inside=${zip##*/}

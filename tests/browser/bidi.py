@@ -120,7 +120,8 @@ class Firefox(cdp.Browser):
 
     # WebDriver's codes for the keys that are not characters.
     KEYS = {'Enter': '\ue007', 'Tab': '\ue004', 'Backspace': '\ue003', 'ArrowDown': '\ue015',
-            'ArrowUp': '\ue013', 'Control': '\ue009'}
+            'ArrowUp': '\ue013', 'Control': '\ue009', 'Home': '\ue011', 'End': '\ue010',
+            'PageUp': '\ue00e', 'PageDown': '\ue00f', 'Shift': '\ue008'}
 
     def type_text(self, text):
         actions = []

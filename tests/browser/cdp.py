@@ -23,6 +23,7 @@ _NAMED_KEYS = {
     'ArrowUp': ('ArrowUp', 'ArrowUp', 38), 'ArrowDown': ('ArrowDown', 'ArrowDown', 40),
     'ArrowLeft': ('ArrowLeft', 'ArrowLeft', 37), 'ArrowRight': ('ArrowRight', 'ArrowRight', 39),
     'Home': ('Home', 'Home', 36), 'End': ('End', 'End', 35),
+    'PageUp': ('PageUp', 'PageUp', 33), 'PageDown': ('PageDown', 'PageDown', 34),
 }
 _PUNCTUATION = {' ': ('Space', 32, False), ',': ('Comma', 188, False), '.': ('Period', 190, False),
                 '!': ('Digit1', 49, True), '?': ('Slash', 191, True), '-': ('Minus', 189, False)}

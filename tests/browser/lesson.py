@@ -1,180 +1,80 @@
-"""What the browser tests know of the window, written out here apart from the program: where its
-colours are, how a step highlight looks, and the cipher worked out independently."""
-import re
+"""What the browser tests know of the page, written out here apart from it: the window's layout
+table and colours, what is told, and the cipher worked out independently; and one lesson, taken
+by keys, clicks and taps through any browser client (cdp.Chromium, bidi.Firefox)."""
+import json
 
-import cdp
+import checks
 
-# (what, colour, x, y) in the window's own pixels: one point inside each coloured control.
-COLOURS = [
-    ('window background', 'C0C0FF', 4, 276),
-    ('title line', 'FFC080', 91, 3),
-    ('input caption', 'FFC080', 11, 35),
-    ('output caption', 'FF00FF', 11, 67),
-    ('column number', '8080FF', 43, 123),
-    ('row number', '8080FF', 19, 147),
-    ('square cell', 'FF8000', 43, 147),
-    ('last square cell', 'FF8000', 139, 243),
-    ('frame inside, right of the cells', 'C0C0FF', 161, 184),
-    ('letter header', '8080FF', 179, 107),
-    ('code header', '8080FF', 235, 107),
-    ('pair header', 'FF00FF', 291, 107),
-    ('cipher header', 'FF00FF', 347, 107),
-    ('encrypt button', '00FF00', 413, 125),
-    ('clear button', 'FF0000', 413, 237),
-    ('window corner, below the explanation', 'C0C0FF', 500, 420),
-]
+# The desktop's layout table, in the window's own pixels: left, top, width, height.
+PLACES = {
+    'title': (88, 0, 313, 25),
+    'input-caption': (8, 32, 153, 25),
+    'input': (160, 32, 337, 27),
+    'output-caption': (8, 64, 153, 25),
+    'output': (160, 64, 337, 27),
+    'frame': (8, 96, 161, 177),
+    'header-1': (176, 104, 49, 25), 'header-2': (232, 104, 49, 25),
+    'header-3': (288, 104, 49, 25), 'header-4': (344, 104, 49, 25),
+    'list-1': (176, 128, 49, 137), 'list-2': (232, 128, 49, 137),
+    'list-3': (288, 128, 49, 137), 'list-4': (344, 128, 49, 137),
+    'encrypt': (408, 120, 89, 33),
+    'clear': (408, 232, 89, 33),
+    'explanation': (8, 280, 489, 137),
+}
+WINDOW = (504, 424)
+# The square inside the frame: column numbers at (32 + 24k, 24), row numbers at (8, 48 + 24k),
+# cell i at (32 + 24 (i mod 5), 48 + 24 (i div 5)), each 20 x 20.
+COLOURS = {
+    'window': 'rgb(192, 192, 255)',
+    'title': 'rgb(255, 192, 128)', 'input-caption': 'rgb(255, 192, 128)',
+    'output-caption': 'rgb(255, 0, 255)',
+    'header-1': 'rgb(128, 128, 255)', 'header-2': 'rgb(128, 128, 255)',
+    'header-3': 'rgb(255, 0, 255)', 'header-4': 'rgb(255, 0, 255)',
+    'encrypt': 'rgb(0, 255, 0)', 'clear': 'rgb(255, 0, 0)',
+}
+CELL = 'rgb(255, 128, 0)'
+NUMBER = 'rgb(128, 128, 255)'
+PICKED = 'rgb(38, 110, 156)'  # the picked step, white on it
 
-INPUT_BOX = (300, 45)
-OUTPUT_BOX = (300, 77)
-CLEAR_BUTTON = (450, 248)
-LIST_LEFTS = (176, 232, 288, 344)
-SQUARE = (40, 144, 120, 120)  # the cells, as x, y, width, height
+# Tab's stops, in the desktop's order, then the page's link.
+TAB_ORDER = ['explanation', 'input', 'encrypt', 'clear', 'list-1', 'list-2', 'output', 'list-3',
+             'list-4', 'licences']
 
-# The page's Qt container: the element Qt gave a shadow root to hold the window's canvas. Its place
-# and size on the page, in CSS pixels.
-FIND_WINDOW = """(() => {
-  for (const e of document.querySelectorAll('body *'))
-    if (e.shadowRoot && getComputedStyle(e).display !== 'none') {
-      const r = e.getBoundingClientRect();
-      return [r.left, r.top, r.width, r.height];
-    }
-  return null;
+READY = "document.documentElement.dataset.ready !== undefined"
+# What a pupil sees of the page: the rows shown in each list, not those kept hidden.
+STATE = """(rows => JSON.stringify({
+  square: [...document.querySelectorAll('#square tbody td')].map(c => c.textContent).join(''),
+  input: document.getElementById('input').value,
+  output: document.getElementById('output').value,
+  lists: [1, 2, 3, 4].map(n => rows(n).map(o => o.textContent)),
+  picked: [1, 2, 3, 4].map(n => rows(n).map(o => o.getAttribute('aria-selected')).indexOf('true')),
+  active: [1, 2, 3, 4].map(n => document.getElementById('list-' + n).getAttribute('aria-activedescendant')),
+  status: document.getElementById('status').textContent,
+  focus: document.activeElement && (document.activeElement.id || document.activeElement.tagName),
+}))(n => [...document.querySelectorAll('#list-' + n + ' > [role=option]:not([hidden])')])"""
+STATUS = "document.getElementById('status').textContent"
+# Every text the live region takes from now on, as a screen reader is given them.
+WATCH_STATUS = """(() => {
+  const status = document.getElementById('status');
+  globalThis.told = [];
+  new MutationObserver(() => told.push(status.textContent))
+    .observe(status, { childList: true, subtree: true, characterData: true });
 })()"""
+TOLD = "JSON.stringify(globalThis.told)"
+RECT = """JSON.stringify((e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })(%s))"""
 
 
-SIZE = (504, 424)  # the window's own size, in its own pixels
+def rect(browser, selector):
+    return json.loads(browser.evaluate(RECT % selector))
 
 
-class Window:
-    """The window inside a page: turns the window's pixels into page and device pixels. The page
-    shows the window scaled (zoom) to fit the viewport; scale is the device pixel ratio."""
-
-    def __init__(self, browser, scale=1.0):
-        self.browser, self.scale = browser, scale
-        self.left, self.top, self.width, self.height = browser.evaluate(FIND_WINDOW)
-        self.zoom = self.width / SIZE[0]
-
-    def page_point(self, x, y):
-        return self.left + x * self.zoom, self.top + y * self.zoom
-
-    def device(self, x, y):
-        px, py = self.page_point(x, y)
-        return int(px * self.scale), int(py * self.scale)
-
-    def tap(self, x, y):
-        """A tap of one finger at a point of the window."""
-        self.browser.tap(*self.page_point(x, y))
-
-    def pixel(self, image, x, y):
-        return image.pixel(*self.device(x, y))
-
-    def click(self, x, y, **how):
-        self.browser.mouse(*self.page_point(x, y), **how)
-
-    def painted(self, image):
-        """True once every coloured control shows its colour: the first complete frame."""
-        return all(self.pixel(image, x, y) == colour for _, colour, x, y in COLOURS) and all(
-            self.cell_has_letter(image, i) for i in range(25))
-
-    def cell_has_letter(self, image, i):
-        # Frame at (8, 96), cells at (32, 48) inside it on a 24-pixel grid, 20 pixels wide.
-        x0, y0 = 8 + 32 + 24 * (i % 5), 96 + 48 + 24 * (i // 5)
-        return any(self.pixel(image, x0 + dx, y0 + dy) != 'FF8000' for dx in range(5, 16) for dy in range(4, 17))
-
-    def highlighted_rows(self, image, left):
-        """The rows (window y) of a step list that are not the list's white, right of any text."""
-        return [y for y in range(130, 263) if self.pixel(image, left + 40, y) != 'FFFFFF']
-
-    def lists_show(self, image):
-        """'none' when no list highlights a row, 'same' when all four highlight the same rows."""
-        first = self.highlighted_rows(image, LIST_LEFTS[0])
-        if any(self.highlighted_rows(image, left) != first for left in LIST_LEFTS[1:]):
-            return 'different'
-        return 'same' if first else 'none'
-
-    def box_is_empty(self, image, box):
-        """No text in a box: its inside is white right of where a text cursor may blink."""
-        y = OUTPUT_BOX[1] if box == OUTPUT_BOX else INPUT_BOX[1]
-        return all(self.pixel(image, x, dy) == 'FFFFFF' for x in range(170, 490, 2) for dy in range(y - 8, y + 9, 2))
-
-    def square_pixels(self, image):
-        x, y, w, h = SQUARE
-        (left, top), right = self.device(x, y), self.device(x + w, y + h)
-        return image.crop(left, top, right[0] - left, right[1] - top)
+def centre(browser, selector):
+    left, top, width, height = rect(browser, selector)
+    return left + width / 2, top + height / 2
 
 
-def open_window(browser, scale):
-    """The window once it is complete (or, after a minute, as it is, for the checks to report):
-    found again at each look, since the page may move its container as the status line goes."""
-    cdp.wait_until(lambda: browser.evaluate(FIND_WINDOW), 60, what='the container')
-
-    def complete():
-        window = Window(browser, scale)
-        return window if window.painted(browser.screenshot()) else None
-    try:
-        return cdp.wait_until(complete, 60, 0.2, 'the first complete frame')
-    except TimeoutError:
-        return Window(browser, scale)
-
-
-def placed(browser, window, scale):
-    """The window centred in the viewport at whole device pixels, whole with the page's link
-    under it, nearly as large as fits (whole device pixels may cost a few steps), never more than
-    twice its size."""
-    width, height, below = browser.evaluate(
-        "[document.documentElement.clientWidth, document.documentElement.clientHeight,"
-        " document.querySelector('footer').offsetHeight]")
-    # The page's layout holds 64ths of a CSS pixel: a size is the next 64th above whole device pixels.
-    whole = lambda v: abs(v * scale - round(v * scale)) <= scale / 64 + 0.001  # noqa: E731
-    fit = min(2, (width - 16) / 504, (height - 16 - below) / 424)
-    step = next(n for n in range(1, 65) if abs(n * scale - round(n * scale)) < 1e-4)
-    return {
-        'whole device pixels': all(map(whole, (window.left, window.top, window.width, window.height))),
-        'in proportion': abs(window.width / window.height - 504 / 424) < 0.01,
-        'fits': window.left >= 0 and window.left + window.width <= width and window.top + window.height + below <= height,
-        'largest': 0.85 * fit <= window.zoom <= fit + 1e-6,
-        # Placed at a whole CSS pixel that is a whole device pixel, the nearest to the centre.
-        'centred': abs(window.left - (width - window.left - window.width)) <= 2 * step + 0.02,
-    }
-
-
-ALL_PLACED = {'whole device pixels': True, 'in proportion': True, 'fits': True, 'largest': True, 'centred': True}
-
-
-# A cell's description says where it stands, with its letter or (the letter its text) without.
-CELL_DESCRIPTION = re.compile(r'(?:буква ([A-Z]), )?ред ([1-5]), колона ([1-5]), код \d\d')
-
-
-def square_from_tree(nodes):
-    """The square's 25 letters by rows as a screen reader reads them from the cells' descriptions;
-    None while the tree does not carry all of them."""
-    cells = {}
-    for node in nodes:
-        match = CELL_DESCRIPTION.fullmatch((node.get('description') or {}).get('value') or '')
-        if match and not node.get('ignored'):
-            cells[(int(match.group(2)), int(match.group(3)))] = match.group(1) or (
-                node.get('name') or {}).get('value')
-    return ''.join(cells[(r, c)] for r in range(1, 6) for c in range(1, 6)) if len(cells) == 25 else None
-
-
-# The descriptions the page gives screen readers (aria-description), in its DOM and Qt's shadow
-# roots: for a browser whose accessibility tree the tests cannot read directly.
-ARIA_DESCRIPTIONS = """(() => {
-  const found = [];
-  const walk = root => {
-    for (const e of root.querySelectorAll('*')) {
-      if (e.hasAttribute('aria-description'))
-        found.push([e.getAttribute('aria-description'), e.textContent.trim()]);
-      if (e.shadowRoot) walk(e.shadowRoot);
-    }
-  };
-  walk(document);
-  return found;
-})()"""
-
-
-def square_from_descriptions(descriptions):
-    return square_from_tree([{'description': {'value': d}, 'name': {'value': text}} for d, text in descriptions])
+def state(browser):
+    return json.loads(browser.evaluate(STATE))
 
 
 def bifid(square, text):
@@ -184,4 +84,88 @@ def bifid(square, text):
     return ''.join(square[5 * digits[2 * k] + digits[2 * k + 1]] for k in range(len(text)))
 
 
+def steps(square, text):
+    """The four step columns of a normalised text over a square."""
+    where = {letter: divmod(i, 5) for i, letter in enumerate(square)}
+    digits = [where[c][0] + 1 for c in text] + [where[c][1] + 1 for c in text]
+    pairs = ['%d%d' % (digits[2 * k], digits[2 * k + 1]) for k in range(len(text))]
+    return [list(text), ['%d%d' % (where[c][0] + 1, where[c][1] + 1) for c in text], pairs,
+            list(bifid(square, text))]
+
+
+def square_told(square):
+    return 'полетата са празни, нов квадрат: ' + '; '.join(
+        'ред %d: %s' % (r + 1, ' '.join(square[5 * r:5 * r + 5])) for r in range(5))
+
+
 assert bifid('EHZPFQLICOGNDWRVSUTXYMABK', 'RODINA') == 'NNRKDI'  # the explanation's own example
+
+
+def focus(browser, element):
+    browser.evaluate("document.getElementById('%s').focus()" % element)
+
+
+def take(browser, press, tap=None):
+    """The lesson, as a pupil takes it: press(name) presses a key, tap(element id, option row)
+    clicks or taps. Checks every result against the cipher worked out here."""
+    tap = tap or (lambda element, row=None: browser.evaluate(
+        "document.getElementById('%s')%s.click()" % (element, '' if row is None else '.children[%d]' % row)))
+    browser.wait_for(READY, 30, 'the lesson to be ready')
+    first = state(browser)
+    checks.check('the square shows 25 different letters, J left out', (25, False),
+                 (len(set(first['square'])), 'J' in first['square']))
+    checks.check('the boxes and lists start empty', ('', '', [[], [], [], []]),
+                 (first['input'], first['output'], first['lists']))
+
+    focus(browser, 'input')
+    for key in 'Rodina, 21!':
+        press(key)
+    checks.expect('the input holds what was typed', 'Rodina, 21!', lambda: state(browser)['input'])
+    press('Enter')
+    square = first['square']
+    want = steps(square, 'RODINA')
+    checks.expect('Return: the input normalised, the ciphertext, the four columns, told',
+                  ('RODINA', bifid(square, 'RODINA'), want, 'криптиран текст: ' + bifid(square, 'RODINA')),
+                  lambda: (lambda s: (s['input'], s['output'], s['lists'], s['status']))(state(browser)))
+    tap('encrypt')
+    checks.expect('"Криптирай" again: the same result, told again, the square kept',
+                  (bifid(square, 'RODINA'), square, 'криптиран текст: ' + bifid(square, 'RODINA')),
+                  lambda: (lambda s: (s['output'], s['square'], s['status']))(state(browser)))
+
+    tap('list-2', 2)
+    checks.expect('a tap on the third code picks the third step in all four lists',
+                  ([2, 2, 2, 2], ['step-%d-2' % n for n in range(1, 5)]),
+                  lambda: (lambda s: (s['picked'], s['active']))(state(browser)))
+    checks.check('the picked step reads D, its code, its pair and its cipher letter',
+                 [want[c][2] for c in range(4)], [state(browser)['lists'][c][2] for c in range(4)])
+    focus(browser, 'list-4')
+    for key, row in [('ArrowDown', 3), ('ArrowUp', 2), ('End', 5), ('Home', 0), ('PageDown', 5),
+                     ('PageUp', 0), ('ArrowUp', 0)]:
+        press(key)
+        checks.expect('%s in the fourth list picks step %d everywhere' % (key, row + 1), [row] * 4,
+                      lambda: state(browser)['picked'])
+
+    tap('clear')
+    checks.expect('"Чисти" empties the boxes and lists', ('', '', [[], [], [], []], [-1] * 4),
+                  lambda: (lambda s: (s['input'], s['output'], s['lists'], s['picked']))(state(browser)))
+    cleared = state(browser)
+    checks.check('and tells the new square row by row', square_told(cleared['square']), cleared['status'])
+    checks.check('the new square has 25 different letters', 25, len(set(cleared['square'])))
+
+    focus(browser, 'input')
+    press('Enter')
+    checks.expect('Return with an empty box: no steps, told so', ('', [[], [], [], []], 'криптиран текст: няма латински букви'),
+                  lambda: (lambda s: (s['output'], s['lists'], s['status']))(state(browser)))
+    for key in 'abcdefghij' * 4:
+        press(key)
+    checks.expect('forty letters fit', 40, lambda: len(state(browser)['input']))
+    browser.evaluate(WATCH_STATUS)
+    for key in 'xyz':
+        press(key)
+    checks.expect('the forty-first and more are refused', 'abcdefghij' * 4, lambda: state(browser)['input'])
+    checks.expect('the full box is told once for the three refused keys',
+                  ['полето е пълно: най-много 40 знака'], lambda: json.loads(browser.evaluate(TOLD)))
+    press('Enter')
+    full = 'ABCDEFGHII' * 4
+    checks.expect('forty letters encrypt', (full, bifid(cleared['square'], full)),
+                  lambda: (lambda s: (s['input'], s['output']))(state(browser)))

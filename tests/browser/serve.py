@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Serves a site folder on 127.0.0.1 as README's server lines make nginx do: the .br or .gz copy of
-a file to a browser that accepts it (brotli first), with the original's type; the scripts and the
-program, whose names carry their content's hash, as kept for good ("max-age=31536000, immutable"),
+a file to a browser that accepts it (brotli first), with the original's type; the scripts, the
+module and the face, whose names carry their content's hash, as kept for good ("max-age=31536000, immutable"),
 and every other file with "Cache-Control: no-cache" and its time, so that a second visit asks for
 index.html, gets "not modified" and takes the rest from its cache.
 Prints "port N" once it listens.
@@ -17,7 +17,7 @@ import time
 
 COPIES = (('br', '.br'), ('gzip', '.gz'))
 # As README's server lines match them: a name the build gave for the file's content.
-NAMED_FOR_CONTENT = re.compile(r'\.[0-9a-f]{12}\.(js|wasm)$')
+NAMED_FOR_CONTENT = re.compile(r'\.[0-9a-f]{12}\.(js|wasm|woff2)$')
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -88,7 +88,8 @@ def main():
     Handler.plain = '--plain' in sys.argv[2:] or '--cut' in sys.argv[2:]
     Handler.cut = '--cut' in sys.argv[2:]
     Handler.slow = '--slow' in sys.argv[2:]
-    Handler.extensions_map = dict(Handler.extensions_map, **{'.wasm': 'application/wasm', '.js': 'text/javascript'})
+    Handler.extensions_map = dict(Handler.extensions_map, **{'.wasm': 'application/wasm', '.js': 'text/javascript',
+                                                               '.woff2': 'font/woff2'})
     handler = lambda *a, **k: Handler(*a, directory=folder, **k)  # noqa: E731
     with http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler) as server:
         print('port %d' % server.server_address[1], flush=True)

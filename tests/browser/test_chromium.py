@@ -1,292 +1,132 @@
 #!/usr/bin/python3
-"""The program in headless Chromium, as a pupil meets it: Qt's context menu in Bulgarian, the page's
-Bulgarian messages while it loads (the window's place drawn by the page, the progress shown, few
-words spoken) and when it cannot run (each with its likely cause), the window centred and scaled
-at whole device pixels with its colours at device pixel ratios 1, 1.1, 1.5 and 2, a lesson with
-the keyboard, the icon and the licences page.
-Usage: test_chromium.py SITE-URL BROKEN-URL PACKED-URL CUT-URL   (see run.sh)"""
+"""The page in headless Chromium over the DevTools protocol: readable before its rules arrive and
+its controls enabled once they are; at a desktop width every control at its place in the
+desktop's layout table, in its colours and face; the lesson by real keys and clicks, checked
+against the cipher worked out here; Tab through the desktop's stops, on to the page's link and
+out; and every failure told in Bulgarian with what to do.
+Usage: test_chromium.py SITE-URL BROKEN-URL PACKED-URL CUT-URL SLOW-URL NO-SCRIPT-URL CUT-SCRIPT-URL
+       SITE-DIR   (see run.sh)"""
 import os
-import re
 import sys
-import time
-import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import checks  # noqa: E402
 import lesson  # noqa: E402
 
-site, broken, packed, cut = sys.argv[1:5]
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-
-# The page's own words, outside Qt's window: its status line, which gives its messages.
-PAGE_TEXT = "(document.getElementById('status') || document.body).textContent.trim()"
-CYRILLIC = re.compile('[а-яА-Я]')
-# Latin letters a Bulgarian message may still hold: file names, the names of technologies, units.
-NAMES = re.compile(r'[\w.-]+\.(wasm|js|html)\b|\b(WebAssembly|JavaScript|MB|kB)\b')
+site, broken, packed, cut, slow, no_script, cut_script, folder = sys.argv[1:9]
 
 
-def says_in_bulgarian(text):
-    """Bulgarian words, and no Latin ones but names."""
-    return bool(text) and bool(CYRILLIC.search(text)) and not re.search('[A-Za-z]{2,}', NAMES.sub('', text))
+def near(what, expected, actual, within=3):
+    off = max(abs(a - b) for a, b in zip(expected, actual))
+    checks.check('%s within %d px of its place' % (what, within), True, off <= within)
+    if off > within:
+        print('         (at %s, the table says %s)' % ([round(v, 1) for v in actual], list(expected)))
 
 
-def open_window(chrome, scale):
-    chrome.set_scale(scale)
-    chrome.navigate(site)
-    return lesson.open_window(chrome, scale)
+with cdp.Chromium(width=800, height=600) as chromium:
+    # The module held back: the page is there to read, its controls waiting.
+    chromium.call('Fetch.enable', patterns=[{'urlPattern': '*.wasm'}])
+    chromium.navigate(packed, wait_load=False)
+    paused = cdp.wait_until(lambda: chromium.pump() or chromium.take_events('Fetch.requestPaused'), 20,
+                            what='the request for the module')
+    chromium.wait_for("document.readyState === 'complete'")
+    before = chromium.evaluate("""JSON.stringify([
+      document.querySelector('h1').textContent,
+      [...document.querySelectorAll('label, .header, caption')].map(e => e.textContent),
+      document.querySelectorAll('#explanation p').length,
+      ['input', 'encrypt', 'clear'].map(id => document.getElementById(id).disabled),
+      document.getElementById('status').textContent])""")
+    checks.check('before the module: the title, captions, headers, explanation; controls waiting, loading told',
+                 '["Информатика - двуделен шифър, cipher Bifid",["текст за криптиране:","криптиран текст:",'
+                 '"Polybius квадрат","Буква","Номер","Шифър","Буква"],12,[true,true,true],'
+                 '"Програмата се зарежда…"]', before)
+    chromium.call('Fetch.continueRequest', requestId=paused[0]['requestId'])
+    chromium.call('Fetch.disable')
+    chromium.wait_for(lesson.READY, 30, 'the lesson to be ready')
+    checks.check('once the module is there the controls are enabled, the output read-only, nothing told',
+                 '[false,false,false,true,""]', chromium.evaluate(
+                     "JSON.stringify([...['input', 'encrypt', 'clear'].map(id => document.getElementById(id).disabled), "
+                     "document.getElementById('output').readOnly, document.getElementById('status').textContent])"))
+    checks.check('the title names the publisher', 'www.example.edu Информатика - криптиране',
+                 chromium.evaluate('document.title'))
 
+    # The window's layout at a desktop width, each place relative to the window's corner.
+    chromium.evaluate('document.fonts.ready.then(() => true)', await_promise=True)
+    window = lesson.rect(chromium, "document.getElementById('window')")
+    checks.check('the window is the desktop window\'s size', lesson.WINDOW, tuple(round(v) for v in window[2:]))
+    width = chromium.evaluate('document.documentElement.clientWidth')
+    checks.check('and centred', True, abs(window[0] - (width - window[2]) / 2) <= 1)
+    for element, place in lesson.PLACES.items():
+        at = lesson.rect(chromium, "document.getElementById('%s')" % element)
+        near(element, place, (at[0] - window[0], at[1] - window[1], at[2], at[3]))
+    frame = lesson.rect(chromium, "document.getElementById('frame')")
+    cells = [lesson.rect(chromium, "document.querySelectorAll('#square tbody td')[%d]" % i) for i in (0, 6, 24)]
+    for i, at in zip((0, 6, 24), cells):
+        near('cell %d' % i, (32 + 24 * (i % 5), 48 + 24 * (i // 5), 20, 20),
+             (at[0] - frame[0], at[1] - frame[1], at[2], at[3]))
+    for k, kind in ((0, 'col'), (4, 'col'), (0, 'row'), (4, 'row')):
+        at = lesson.rect(chromium, "document.querySelectorAll('#square th[scope=%s]')[%d]" % (kind, k))
+        near('%s number %d' % (kind, k + 1),
+             (32 + 24 * k, 24, 20, 20) if kind == 'col' else (8, 48 + 24 * k, 20, 20),
+             (at[0] - frame[0], at[1] - frame[1], at[2], at[3]))
+    colour = "getComputedStyle(%s).backgroundColor"
+    for element, want in lesson.COLOURS.items():
+        checks.check('%s in its colour' % element, want, chromium.evaluate(colour % ("document.getElementById('%s')" % element)))
+    checks.check('the cells and numbers in theirs', [lesson.CELL, lesson.NUMBER, lesson.NUMBER],
+                 [chromium.evaluate(colour % ("document.querySelector('%s')" % s))
+                  for s in ('#square tbody td', '#square th[scope=col]', '#square th[scope=row]')])
+    checks.check('every text in the cut face at 16 px', ['"Bifid Serif"', '16px', True],
+                 chromium.evaluate("""[getComputedStyle(document.getElementById('input')).fontFamily.split(',')[0],
+                   getComputedStyle(document.getElementById('explanation')).fontSize,
+                   document.fonts.check('16px "Bifid Serif"', 'Квадрат')]"""))
 
-# Every text the spoken line takes, and every value of the bar, from before the page is parsed.
-WATCH_LOADING = """
-window.bifidSpoken = [];
-window.bifidBar = [];
-new MutationObserver(records => {
-  const status = document.getElementById('status'), bar = document.getElementById('progress');
-  if (status && records.some(r => r.type !== 'attributes' && status.contains(r.target)))
-    bifidSpoken.push(status.textContent);
-  for (const r of records)
-    if (bar && r.target === bar)
-      bifidBar.push(bar.value);
-}).observe(document, { subtree: true, childList: true, characterData: true, attributeFilter: ['value'] });
-"""
-# The page's drawing of the window, while the program loads: where it is, and what it shows.
-DRAWN = """(() => {
-  const drawn = document.getElementById('drawn'), place = document.getElementById('place');
-  if (!drawn || drawn.hidden) return null;
-  const r = place.getBoundingClientRect(), d = drawn.getBoundingClientRect();
-  const loading = document.getElementById('loading').getBoundingClientRect();
-  return { place: [r.left, r.top, r.width, r.height], drawn: [d.width, d.height],
-           inView: loading.top >= 0 && loading.bottom <= innerHeight && loading.left >= 0 && loading.right <= innerWidth,
-           explanation: document.getElementById('explanation').textContent };
-})()"""
+    # The lesson, by keys and by the mouse.
+    def click(element, row=None):
+        chromium.mouse(*lesson.centre(chromium, "document.getElementById('%s')%s" % (
+            element, '' if row is None else '.children[%d]' % row)))
+    lesson.take(chromium, chromium.press, click)
+    picked = chromium.evaluate("""(() => { document.getElementById('encrypt').click();
+        document.querySelector('#list-1 [role=option]').click();
+        const o = document.querySelector('#list-1 [aria-selected=true]');
+        return [getComputedStyle(o).backgroundColor, getComputedStyle(o).color]; })()""")
+    checks.check('the picked step is white on the blue', [lesson.PICKED, 'rgb(255, 255, 255)'], picked)
 
+    # Tab from the page's top: the desktop's stops, the page's link, then out of the page.
+    chromium.navigate(site)
+    chromium.wait_for(lesson.READY, 30)
+    visited = []
+    for _ in range(len(lesson.TAB_ORDER) + 1):
+        chromium.press('Tab')
+        visited.append(chromium.evaluate("document.activeElement.id || document.activeElement.tagName"))
+    checks.check('Tab visits the desktop\'s stops, then the licences link, then leaves the page',
+                 lesson.TAB_ORDER + ['BODY'], visited)
 
-def loading_message(chrome, url=site):
-    # A slow line, so that the download lasts long enough to be seen.
-    chrome.call('Network.enable')
-    chrome.call('Network.setCacheDisabled', cacheDisabled=True)
-    chrome.call('Network.emulateNetworkConditions', offline=False, latency=20,
-                downloadThroughput=2_000_000, uploadThroughput=1_000_000)
-    watch = chrome.call('Page.addScriptToEvaluateOnNewDocument', source=WATCH_LOADING)['identifier']
-    chrome.navigate('about:blank')  # no window of an earlier load may count as this one's
-    chrome.navigate(url, wait_load=False)
-    seen, drawn = [], None
-    # Until the window shows, by the clock: a count of polls ends sooner the faster the machine.
-    deadline = time.monotonic() + 90
-    while time.monotonic() < deadline:
-        text = chrome.evaluate(PAGE_TEXT) if chrome.evaluate('document.body !== null') else ''
-        if text and text not in seen:
-            seen.append(text)
-        drawn = drawn or chrome.evaluate(DRAWN)
-        if chrome.evaluate(lesson.FIND_WINDOW) and lesson.Window(chrome).painted(chrome.screenshot()):
-            break
-    chrome.call('Page.removeScriptToEvaluateOnNewDocument', identifier=watch)
-    chrome.call('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1,
-                uploadThroughput=-1)
-    chrome.call('Network.setCacheDisabled', cacheDisabled=False)
-    spoken = chrome.evaluate('window.bifidSpoken') or []
-    bar = chrome.evaluate('window.bifidBar') or []
-    checks.check('while loading, the page says so in Bulgarian', True,
-                 bool(seen) and all(map(says_in_bulgarian, seen)))
-    checks.check("while loading, the window's place shows the page's drawing of it", True, drawn is not None)
-    if drawn:
-        checks.check("the drawing is the window's size", [round(v) for v in drawn['place'][2:]],
-                     [round(v) for v in drawn['drawn']])
-        checks.check('the drawing holds the explanation', True,
-                     drawn['explanation'].startswith('Квадратът на Полибий') and drawn['explanation'].count('\n') == 11)
-        checks.check('the progress is in view', True, drawn['inView'])
-    checks.check('the bar shows the progress byte by byte', True, len(set(bar)) >= 5)
-    quarters = [t for t in spoken if re.search(r'\d+ %', t)]
-    checks.check('the spoken line gives the download in quarters', True,
-                 bool(quarters) and all(re.search(r'\b(0|25|50|75|100) %', t) for t in quarters))
-    checks.check('the spoken line changes a few times only', True, 3 <= len(spoken) <= 12)
-    stages = list(dict.fromkeys(m.group() for t in spoken if (m := re.search('изтегля|подготвя|тръгва', t))))
-    checks.check('the spoken line names each stage in turn', ['изтегля', 'подготвя', 'тръгва'], stages)
-    checks.expect('once the program runs, the status line says nothing more', '',
-                  lambda: chrome.evaluate("document.getElementById('status').textContent"))
-    checks.check("and the page's drawing is gone", None, chrome.evaluate(DRAWN))
-    print('         (spoken %d times: %s; the bar took %d values)' % (len(spoken), ' | '.join(spoken), len(set(bar))),
-          flush=True)
+    console = [line for line in chromium.console() if 'rror' in line]
+    checks.check('the page wrote no error to its console', [], console)
 
-
-def failure_message(chrome, url, what, says, never=None, timeout=30):
-    """The page's message when the program cannot start: Bulgarian, naming the cause (says, a
-    pattern), and not a wrong one (never)."""
-    chrome.navigate(url)
-    failure = re.compile(r'\bне\b|неуспе|грешка|прекъсна', re.I)
-
-    def message():
-        text = chrome.evaluate(PAGE_TEXT)
-        return (says_in_bulgarian(text) and bool(failure.search(text)) and bool(re.search(says, text))
-                and not (never and re.search(never, text)))
-    checks.expect(what + ': the page says why in Bulgarian', True, message, timeout=timeout)
-    print('         (says: %s)' % chrome.evaluate(PAGE_TEXT), flush=True)
-
-
-def colours(chrome, scale):
-    window = open_window(chrome, scale)
-    if scale == 1:  # what a screen reader announces first: the page's language and title
-        checks.check('the page is in Bulgarian', 'bg', chrome.evaluate('document.documentElement.lang'))
-        checks.check("the page's title is the window's, with the build's address",
-                     os.environ.get('BIFID_PUBLISHER_URL', 'www.example.org') + ' Информатика - криптиране',
-                     chrome.evaluate('document.title'))
-    checks.check('the window is centred and scaled at whole device pixels at %g' % scale, lesson.ALL_PLACED,
-                 lesson.placed(chrome, window, scale))
-    image = chrome.screenshot()
-    for what, colour, x, y in lesson.COLOURS:
-        checks.check('%s at device pixel ratio %g' % (what, scale), colour, window.pixel(image, x, y))
-    checks.check('step lists start empty at %g' % scale, 'none', window.lists_show(image))
-    # Drawn at the screen's own resolution, not a smaller picture stretched: across the title
-    # line's right edge, which falls between device pixels, no pixel blends the two colours.
-    left, y = window.device(398, 12)
-    right = window.device(404, 12)[0]
-    edge = {image.pixel(x, y) for x in range(left, right)}
-    checks.check('crisp at %g: the title line ends without a blend' % scale, {'FFC080', 'C0C0FF'}, edge)
-
-
-def favicon_and_licences(chrome):
-    """The icon is the window's, at the page's own address; the licences page reads in UTF-8 on a
-    server that names no charset, and carries the program's own licence."""
-    chrome.navigate(site)
-    icons = chrome.evaluate("[...document.querySelectorAll('link[rel=icon]')].map(l => l.href)")
-    with open(os.path.join(SOURCE, 'window', 'icons', 'bifid-32.png'), 'rb') as f:
-        own = f.read()
-    fetched = chrome.evaluate("""fetch(%r).then(r => r.arrayBuffer()).then(b => [...new Uint8Array(b)])"""
-                              % (icons[0] if icons else site + 'favicon.ico'), await_promise=True)
-    checks.check("the page's icon is the window's, beside the page", True,
-                 bool(icons) and all(i.startswith(site) for i in icons) and bytes(fetched or []) == own)
-    link = chrome.evaluate("[...document.links].map(a => a.href).find(h => h.includes('licenses')) || ''")
-    checks.check('the page links to a licences page by its file name', site + 'licenses/index.html', link)
-    chrome.navigate(link or site + 'licenses/index.html')
-    checks.check('the licences page is read as UTF-8', 'UTF-8', chrome.evaluate('document.characterSet'))
-    text = chrome.evaluate('document.body.innerText')
-    with open(os.path.join(SOURCE, 'LICENSE'), encoding='utf-8') as f:
-        licence = f.read()
-    checks.check("it carries the program's own licence", True, ' '.join(licence.split()) in ' '.join(text.split()))
-    checks.check('its names read as written', True, 'Ã' not in text and 'â€' not in text and '—' in text)
-    own = chrome.evaluate("fetch('bifid-LICENSE.txt').then(r => r.ok ? r.text() : '')", await_promise=True)
-    checks.check("the folder carries the program's licence as it is", licence, own)
-
-
-def read_box(chrome, window, point):
-    """The text of a box, the way a pupil copies it: click, select all, copy."""
-    window.click(*point)
-    chrome.press('a', cdp.CTRL)
-    chrome.press('c', cdp.CTRL)
-    return chrome.evaluate('navigator.clipboard.readText()', await_promise=True)
-
-
-def keyboard_lesson(chrome):
-    window = open_window(chrome, 1)
-    origin = '{0.scheme}://{0.netloc}'.format(urllib.parse.urlsplit(site))
-    chrome.call('Browser.grantPermissions', origin=origin,
-                permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
-    window.click(*lesson.INPUT_BOX)
-    chrome.type_text('Rodina, 21!')
-    chrome.press('Enter')
-    checks.expect('the input box reads the normalised text', 'RODINA',
-                  lambda: read_box(chrome, window, lesson.INPUT_BOX))
-    square = lesson.square_from_tree(chrome.accessibility_tree())
-    checks.check('the square can be read from the page', True, square is not None)
-    checks.check('the output box holds the ciphertext of the square shown',
-                 lesson.bifid(square, 'RODINA') if square else '(no square)',
-                 read_box(chrome, window, lesson.OUTPUT_BOX))
-
-    # Back in the input box, three Tabs lead to the first step list; the arrows pick a step.
-    window.click(*lesson.INPUT_BOX)
-    for _ in range(3):
-        chrome.press('Tab')
-    chrome.press('ArrowDown')
-    checks.expect('Down picks a step, shown in all four lists', 'same',
-                  lambda: window.lists_show(chrome.screenshot()))
-    first = window.highlighted_rows(chrome.screenshot(), lesson.LIST_LEFTS[0])
-    chrome.press('ArrowDown')
-
-    def next_step_shown():
-        image = chrome.screenshot()
-        rows = window.highlighted_rows(image, lesson.LIST_LEFTS[0])
-        return window.lists_show(image), bool(rows and first) and min(rows) > max(first)
-    checks.expect('Down again picks the next step, in all four lists', ('same', True), next_step_shown)
-
-    before = window.square_pixels(chrome.screenshot())
-    window.click(*lesson.CLEAR_BUTTON)
-    checks.expect('clearing draws a new square', True,
-                  lambda: window.square_pixels(chrome.screenshot()) != before)
-    checks.expect('clearing empties the lists', 'none', lambda: window.lists_show(chrome.screenshot()))
-    # Copying from an empty box leaves the clipboard as it was, so here the pixels tell.
-    for what, box in (('input', lesson.INPUT_BOX), ('output', lesson.OUTPUT_BOX)):
-        checks.expect('clearing empties the %s box' % what, True,
-                      lambda: window.box_is_empty(chrome.screenshot(), box))
-    checks.check('a new square can be read from the page', True,
-                 lesson.square_from_tree(chrome.accessibility_tree()) not in (None, square))
-
-
-def beyond_the_face(chrome):
-    """Characters the window's face lacks (an emoji, Chinese, Arabic) have no face to fall back on
-    in the browser: pasted or typed, they stay in the input box as they are, and the program goes on."""
-    window = open_window(chrome, 1)
-    strange = '\U0001F600\u4E2D\u0639'
-    chrome.evaluate('navigator.clipboard.writeText(%r)' % strange, await_promise=True)
-    window.click(*lesson.INPUT_BOX)
-    chrome.press('v', cdp.CTRL)
-    chrome.type_text('\u2192')
-    checks.expect("characters the window's face lacks stay in the input box", strange + '\u2192',
-                  lambda: read_box(chrome, window, lesson.INPUT_BOX))
-    chrome.press('End')
-    chrome.type_text('ab')
-    chrome.press('Enter')
-    checks.expect('and after them a text still encrypts', 'AB',
-                  lambda: read_box(chrome, window, lesson.INPUT_BOX))
-    square = lesson.square_from_tree(chrome.accessibility_tree())
-    checks.check('into the ciphertext of the square shown',
-                 lesson.bifid(square, 'AB') if square else '(no square)',
-                 read_box(chrome, window, lesson.OUTPUT_BOX))
-
-
-def bulgarian_menu(chrome):
-    """Qt's own context menu speaks Bulgarian: its Cut is "&Изрязване", so the Cyrillic И cuts."""
-    window = open_window(chrome, 1)
-    window.click(*lesson.INPUT_BOX)
-    chrome.type_text('menu')
-    chrome.press('a', cdp.CTRL)
-    below = {'x': window.left + 300, 'y': window.top + 50, 'width': 150, 'height': 150}
-    before = chrome.screenshot(below).crop(0, 0, 150, 150)
-    window.click(*lesson.INPUT_BOX, button='right')
-    checks.expect('a right click on the input box opens a menu', True,
-                  lambda: chrome.screenshot(below).crop(0, 0, 150, 150) != before)
-    chrome.press('и')
-    checks.expect('in the menu, И is Изрязване: the text is cut', True,
-                  lambda: window.box_is_empty(chrome.screenshot(), lesson.INPUT_BOX))
-    checks.expect('and the menu is gone', True,
-                  lambda: chrome.screenshot(below).crop(0, 0, 150, 150) == before)
-
-
-with cdp.Chromium() as chrome:
-    bulgarian_menu(chrome)
-    loading_message(chrome)
-    failure_message(chrome, broken, 'without its .wasm (404)',
-                    r'сървърът не даде файла bifid\.[0-9a-f]{12}\.wasm \(отговор 404', never=r'повреден')
-    failure_message(chrome, cut, 'its .wasm cut off halfway', r'прекъсна', never=r'повреден')
-    colours(chrome, 1)
-    colours(chrome, 1.1)
-    colours(chrome, 1.5)
-    colours(chrome, 2)
-    keyboard_lesson(chrome)
-    beyond_the_face(chrome)
-    favicon_and_licences(chrome)
-with cdp.Chromium() as chrome:
-    # From the server that sends its packed copies: the same program, its progress counted.
-    chrome.set_scale(1)
-    loading_message(chrome, packed)
-with cdp.Chromium() as chrome:
-    # A browser with WebAssembly switched off, as a school's policy can do it.
-    chrome.call('Page.addScriptToEvaluateOnNewDocument', source='delete globalThis.WebAssembly')
-    failure_message(chrome, site, 'in a browser with WebAssembly switched off', r'изключен',
-                    never=r'по-нов браузър')
-with cdp.Chromium() as chrome:
-    # An old browser, which has neither WebAssembly nor what came after it.
-    chrome.call('Page.addScriptToEvaluateOnNewDocument',
-                source='delete globalThis.WebAssembly; delete Promise.allSettled')
-    failure_message(chrome, site, 'in a browser too old for WebAssembly', r'твърде стар', never=r'изключен')
+# Every failure, told in Bulgarian with what to do.
+FAILURES = [
+    ('the module missing (404)', broken, ['сървърът не даде файла bifid.', 'отговор 404', 'Проверете']),
+    ('the module cut off', cut, ['Изтеглянето на bifid.', 'прекъсна', 'Заредете страницата отново']),
+    ('the script missing', no_script, ['сървърът не даде файла page.', 'отговор 404', 'Проверете']),
+    ('the script cut off', cut_script, ['непълен или повреден', 'Заредете страницата отново']),
+    ('opened as a file', 'file://%s/index.html' % folder, ['файл от диска', 'уеб сървър']),
+]
+with cdp.Chromium(width=800, height=600) as chromium:
+    for what, url, words in FAILURES:
+        chromium.navigate(url)
+        told = chromium.wait_for("document.getElementById('status').className === 'failed' && "
+                                 "document.getElementById('status').textContent", 30, what)
+        checks.check('%s is told with what to do' % what, True, all(w in told for w in words))
+        print('         (says: %s)' % told, flush=True)
+with cdp.Chromium(width=800, height=600) as chromium:
+    # As a policy that switches WebAssembly off leaves it: no WebAssembly object to scripts.
+    chromium.call('Page.addScriptToEvaluateOnNewDocument', source='delete globalThis.WebAssembly;')
+    chromium.navigate(site)
+    told = chromium.wait_for("document.getElementById('status').className === 'failed' && "
+                             "document.getElementById('status').textContent", 30)
+    checks.check('WebAssembly switched off is told, with what to do', True,
+                 'WebAssembly' in told and 'администратора' in told)
+    checks.check('and the controls stay disabled', True, chromium.evaluate("document.getElementById('encrypt').disabled"))
 checks.done()

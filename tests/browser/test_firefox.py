@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""The program in headless Firefox ESR over WebDriver BiDi: the window appears centred and scaled in
-its colours, a text typed and sent with Return encrypts over the square shown, and a download cut
-off halfway is told as such, not as a damaged file (Firefox ends such a download as if complete).
-Usage: test_firefox.py SITE-URL BROKEN-URL PACKED-URL CUT-URL   (see run.sh)"""
-import re
+"""The page in headless Firefox ESR over WebDriver BiDi: at a desktop width every control at its
+place in the desktop's layout table; the lesson by real keys and clicks, checked against the
+cipher worked out here; a module cut off halfway told as cut off (Firefox ends such a download as
+if it were complete).
+Usage: test_firefox.py SITE-URL BROKEN-URL PACKED-URL CUT-URL ...   (see run.sh)"""
 import os
 import sys
 
@@ -12,49 +12,32 @@ import bidi  # noqa: E402
 import checks  # noqa: E402
 import lesson  # noqa: E402
 
-site, cut = sys.argv[1], sys.argv[4]
-
-
-def output_box(window, image):
-    # The output box's inside, left of where six letters end: white until a text is there.
-    return sum(window.pixel(image, x, y) != 'FFFFFF' for x in range(164, 260) for y in range(68, 87))
-
-
-def read_box(firefox, window, point):
-    """The text of a box, the way a pupil copies it: click, select all, copy."""
-    window.click(*point)
-    firefox.press('a', ctrl=True)
-    firefox.press('c', ctrl=True)
-    return firefox.evaluate('navigator.clipboard.readText()')
-
+site, broken, packed, cut = sys.argv[1:5]
 
 with bidi.Firefox() as firefox:
-    firefox.navigate(site)
-    window = lesson.open_window(firefox, 1)
-    checks.check('the window is centred and scaled at whole device pixels', lesson.ALL_PLACED,
-                 lesson.placed(firefox, window, 1))
-    image = firefox.screenshot()
-    for what, colour, x, y in lesson.COLOURS:
-        checks.check(what, colour, window.pixel(image, x, y))
-    checks.check('the output box starts empty', 0, output_box(window, image))
+    firefox.navigate(packed)
+    firefox.wait_for(lesson.READY, 30, 'the lesson to be ready')
+    firefox.evaluate('document.fonts.ready.then(() => true)')
+    window = lesson.rect(firefox, "document.getElementById('window')")
+    off = {}
+    for element, place in lesson.PLACES.items():
+        at = lesson.rect(firefox, "document.getElementById('%s')" % element)
+        off[element] = max(abs(a - b) for a, b in zip(place, (at[0] - window[0], at[1] - window[1], at[2], at[3])))
+    checks.check('every control within 3 px of its place in the layout table', {}, {e: round(o, 1) for e, o in off.items() if o > 3})
+    checks.check('the title names the publisher', 'www.example.edu Информатика - криптиране',
+                 firefox.evaluate('document.title'))
 
-    window.click(*lesson.INPUT_BOX)
-    firefox.type_text('Rodina, 21!')
-    firefox.press('Enter')
-    checks.expect('a text typed and sent with Return fills the output box', True,
-                  lambda: output_box(window, firefox.screenshot()) > 20)
-    square = lesson.square_from_descriptions(firefox.evaluate(lesson.ARIA_DESCRIPTIONS))
-    checks.check('the square can be read from the page', True, square is not None)
-    checks.expect('the input box reads the normalised text', 'RODINA',
-                  lambda: read_box(firefox, window, lesson.INPUT_BOX))
-    checks.check('the output box holds the ciphertext of the square shown',
-                 lesson.bifid(square, 'RODINA') if square else '(no square)',
-                 read_box(firefox, window, lesson.OUTPUT_BOX))
+    def click(element, row=None):
+        firefox.mouse(*lesson.centre(firefox, "document.getElementById('%s')%s" % (
+            element, '' if row is None else '.children[%d]' % row)))
+    lesson.take(firefox, firefox.press, click)
 
-    firefox.navigate(cut)
-    status = "document.getElementById('status').textContent"
-    checks.expect('a download cut off halfway is told as cut off', True,
-                  lambda: bool(re.search('прекъсна', firefox.evaluate(status))), timeout=30)
-    checks.check('and not as a damaged file', False, 'повреден' in firefox.evaluate(status))
-    print('         (says: %s)' % firefox.evaluate(status), flush=True)
+    for what, url, words in [('the module missing (404)', broken, ['bifid.', 'отговор 404']),
+                             ('the module cut off', cut, ['Изтеглянето на bifid.', 'прекъсна'])]:
+        firefox.navigate(url)
+        told = firefox.wait_for("document.getElementById('status').className === 'failed' && "
+                                "document.getElementById('status').textContent", 30, what)
+        checks.check('%s is told as such, with what to do' % what, True,
+                     all(w in told for w in words) and 'Заредете страницата отново' in told)
+        print('         (says: %s)' % told, flush=True)
 checks.done()

@@ -1,0 +1,13 @@
+#include "browserrandomsource.h"
+
+#include "browserimports.h"
+
+double BrowserRandomSource::NextRandom()
+{
+    return BrowserNextRandom();
+}
+
+void BrowserRandomSource::SeedRandomFromClock()
+{
+    BrowserSeedRandomFromClock();
+}
