@@ -88,11 +88,15 @@ function startPage() {
   const again = ' Заредете страницата отново; ако грешката остане, съобщете на този, който поддържа сайта.';
   let rules = null;
 
-  // The one live region: each call is told, the same words again too (a new node each time, which
-  // both browsers tell where an unchanged text would be skipped).
+  // The one live region: each call is told, the same words again too. A screen reader skips a
+  // message the same as the last, so the same words come each second time with a no-break space
+  // after them (not heard, not seen), in a new node, which both browsers tell as new.
+  let lastTold = null, marked = false;
   function say(text, failed = false) {
+    marked = text !== '' && text === lastTold && !marked;
+    lastTold = text;
     const line = document.createElement('span');
-    line.textContent = text;
+    line.textContent = marked ? text + '\u00a0' : text;
     status.replaceChildren(line);
     status.className = failed ? 'failed' : '';
   }
@@ -131,16 +135,19 @@ function startPage() {
         option.setAttribute('role', 'option');
         option.setAttribute('aria-selected', 'false');
         option.hidden = true;
+        option.append('');
         list.append(option);
       }
-      [...list.children].forEach((option, row) => {
-        const shown = row < count;
+      // The rows' own text nodes are written, not replaced: fewer nodes made on each press.
+      const rows = list.children;
+      for (let row = 0; row < rows.length; ++row) {
+        const option = rows[row], shown = row < count;
         const text = shown ? rules.entry(slot + FIRST_STEP_LIST, row) : '';
-        if (option.textContent !== text)
-          option.textContent = text;
+        if (option.firstChild.data !== text)
+          option.firstChild.data = text;
         if (option.hidden === shown)
           option.hidden = !shown;
-      });
+      }
       if (scrolled)
         list.scrollTop = 0;
     });
@@ -169,16 +176,22 @@ function startPage() {
   }
 
   // --- What the learner does ---
-  let full = false; // the box said it is full, and keys are still being refused
+  // A full box is told once for a run of refused keys, once the run has paused: a screen reader
+  // drops what it was about to say at each key pressed, so a message at the first refused key
+  // would be lost to the next.
+  const FULL_PAUSE_MS = 400;
+  let full = 0; // the timer of the message still to come, while keys are being refused
   function fitInput() {
     const fitted = rules.setInput(input.value, input.selectionStart ?? input.value.length);
     if (fitted.text !== input.value) {
       input.value = fitted.text;
       input.setSelectionRange(fitted.cursor, fitted.cursor);
     }
-    if (fitted.cut && !full)
+    clearTimeout(full);
+    full = fitted.cut ? setTimeout(() => {
+      full = 0;
       say(`полето е пълно: най-много ${rules.maxInputLength} знака`);
-    full = fitted.cut;
+    }, FULL_PAUSE_MS) : 0;
     rules.changes(); // the box already shows the text
   }
   input.addEventListener('input', event => {
@@ -193,14 +206,14 @@ function startPage() {
     }
   });
   function encrypt() {
-    full = false;
+    clearTimeout(full);
     rules.encrypt();
     draw();
     const cipherText = rules.text2(OUTPUT_TEXT);
     say(cipherText ? `криптиран текст: ${cipherText}` : 'криптиран текст: няма латински букви');
   }
   function clear() {
-    full = false;
+    clearTimeout(full);
     rules.clear();
     draw();
     const rows = [];

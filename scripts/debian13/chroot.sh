@@ -21,7 +21,7 @@ debian13_not_in_chroot=(
     debootstrap                     # makes this chroot
     valgrind faketime               # benchmarks, which the chroot does not run
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis # the Windows build and its tests
-    chromium firefox-esr python3-websocket # the browser tests, which run on this machine
+    chromium firefox-esr python3-websocket nodejs # the browser tests, which run on this machine
     brotli python3-fonttools emscripten # the page, built on this machine
 )
 debian13_packages() {

@@ -62,6 +62,17 @@ check "the zip carries the teacher's instructions" in_zip README.html web/README
 check "the zip carries the licences page" in_zip licenses/index.html "$site/licenses/index.html"
 program=$(cd "$site" && ls bifid.*.wasm)
 check "the zip carries the packed copies" in_zip "$program.br" "$site/$program.br"
+scripts_parse() { # the page's script modules, as node's own parser reads a module
+    local work ok=0 file
+    work=$(mktemp -d)
+    for file in web/page.js platform/browser/platform.js; do
+        cp "$file" "$work/check.mjs"
+        node --check "$work/check.mjs" || { echo "  $file" >&2; ok=1; }
+    done
+    rm -rf "$work"
+    return $ok
+}
+check "the page's scripts parse as modules" scripts_parse
 [[ $failed -eq 0 ]] || exit 1
 echo "== wasm: browser tests"
 tests/browser/run.sh "$site"

@@ -49,7 +49,7 @@ STATE = """(rows => JSON.stringify({
   lists: [1, 2, 3, 4].map(n => rows(n).map(o => o.textContent)),
   picked: [1, 2, 3, 4].map(n => rows(n).map(o => o.getAttribute('aria-selected')).indexOf('true')),
   active: [1, 2, 3, 4].map(n => document.getElementById('list-' + n).getAttribute('aria-activedescendant')),
-  status: document.getElementById('status').textContent,
+  status: document.getElementById('status').textContent.trim(),
   focus: document.activeElement && (document.activeElement.id || document.activeElement.tagName),
 }))(n => [...document.querySelectorAll('#list-' + n + ' > [role=option]:not([hidden])')])"""
 STATUS = "document.getElementById('status').textContent"
@@ -57,8 +57,10 @@ STATUS = "document.getElementById('status').textContent"
 WATCH_STATUS = """(() => {
   const status = document.getElementById('status');
   globalThis.told = [];
-  new MutationObserver(() => told.push(status.textContent))
-    .observe(status, { childList: true, subtree: true, characterData: true });
+  if (globalThis.toldWatch)
+    toldWatch.disconnect();
+  globalThis.toldWatch = new MutationObserver(() => told.push(status.textContent.trim()));
+  toldWatch.observe(status, { childList: true, subtree: true, characterData: true });
 })()"""
 TOLD = "JSON.stringify(globalThis.told)"
 RECT = """JSON.stringify((e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })(%s))"""
@@ -127,10 +129,11 @@ def take(browser, press, tap=None):
     checks.expect('Return: the input normalised, the ciphertext, the four columns, told',
                   ('RODINA', bifid(square, 'RODINA'), want, 'криптиран текст: ' + bifid(square, 'RODINA')),
                   lambda: (lambda s: (s['input'], s['output'], s['lists'], s['status']))(state(browser)))
+    browser.evaluate(WATCH_STATUS)
     tap('encrypt')
     checks.expect('"Криптирай" again: the same result, told again, the square kept',
-                  (bifid(square, 'RODINA'), square, 'криптиран текст: ' + bifid(square, 'RODINA')),
-                  lambda: (lambda s: (s['output'], s['square'], s['status']))(state(browser)))
+                  (bifid(square, 'RODINA'), square, ['криптиран текст: ' + bifid(square, 'RODINA')]),
+                  lambda: (lambda s: (s['output'], s['square'], json.loads(browser.evaluate(TOLD))))(state(browser)))
 
     tap('list-2', 2)
     checks.expect('a tap on the third code picks the third step in all four lists',
