@@ -76,10 +76,7 @@ failed=()
 for test in "$here"/test_*.py; do
     name=$(basename "$test" .py)
     echo "== browser: $name"
-    # One Orca at a time on this machine: a test that starts one waits its turn.
-    lock=()
-    [[ $name == test_orca ]] && lock=(flock /tmp/bifid-orca.lock)
-    "${lock[@]}" /usr/bin/python3 "$test" "$url_site" "$url_broken" "$url_packed" "$url_cut" "$url_slow" \
+    /usr/bin/python3 "$test" "$url_site" "$url_broken" "$url_packed" "$url_cut" "$url_slow" \
         "$url_no_script" "$url_cut_script" "$site" || failed+=("$name")
 done
 # The browser benchmark, once with one load of each kind, so that it keeps working: no figure is
