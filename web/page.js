@@ -111,11 +111,8 @@ function startPage() {
     const changed = rules.changes();
     if (changed & SQUARE)
       cells.forEach((cell, i) => { cell.textContent = rules.cell(i); });
-    if (changed & INPUT) {
-      const text = rules.text2(INPUT_TEXT);
-      if (input.value !== text)
-        input.value = text;
-    }
+    if (changed & INPUT)
+      showInput(rules.text2(INPUT_TEXT));
     if (changed & OUTPUT)
       output.value = rules.text2(OUTPUT_TEXT);
     if (changed & LISTS)
@@ -126,6 +123,23 @@ function startPage() {
   // Each list keeps its rows, as many as the longest text has steps, and shows as many as there
   // are: a press then only writes the forty rows' texts in each of the four.
   let scrolled = false; // the lists were scrolled since they were last drawn
+  // A screen reader is told of a box's new text as the browser works it out from the old one:
+  // "Rodina" rewritten as "RODINA" would be heard as "ODINA". The box with the focus is emptied
+  // first and written two frames later, once the browser has told the emptying: then the whole
+  // text is heard. Anything typed meanwhile goes to the rules as any typing does.
+  function showInput(text) {
+    if (input.value === text)
+      return;
+    if (document.activeElement !== input || !input.value || !text) {
+      input.value = text;
+      return;
+    }
+    input.value = '';
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      if (input.value === '' && rules)
+        input.value = rules.text2(INPUT_TEXT);
+    }));
+  }
   function drawLists() {
     const count = rules.stepCount;
     lists.forEach((list, slot) => {
