@@ -147,12 +147,13 @@ private slots:
         QTest::addColumn<Press>("press");
         QTest::addColumn<int>("times");
         QTest::addColumn<QString>("message");
+        // Spelt, so that a voice reads out letters to write down, not a word in some language.
         QTest::newRow("Return in the input box")
-                << "Rodina" << Press::ReturnInInputBox << 1 << "криптиран текст: NNRKDI";
+                << "Rodina" << Press::ReturnInInputBox << 1 << "криптиран текст: N N R K D I";
         QTest::newRow("Space on Криптирай")
-                << "Rodina" << Press::SpaceOnEncrypt << 1 << "криптиран текст: NNRKDI";
+                << "Rodina" << Press::SpaceOnEncrypt << 1 << "криптиран текст: N N R K D I";
         QTest::newRow("Return on Криптирай, twice")
-                << "Rodina" << Press::ReturnOnEncrypt << 2 << "криптиран текст: NNRKDI";
+                << "Rodina" << Press::ReturnOnEncrypt << 2 << "криптиран текст: N N R K D I";
         QTest::newRow("no letter to encrypt") << "123 жъ" << Press::ReturnInInputBox << 1
                                               << "криптиран текст: няма латински букви";
         // %1: the square shown after the press.
@@ -195,7 +196,7 @@ private slots:
             // A new message each time, whatever the one before said.
             const unsigned before = LastAnnouncement().number;
             QTest::keyClick(focus, key);
-            // A press soon after the one before is told once the presses stop.
+            // Told once the presses pause.
             QTRY_VERIFY(LastAnnouncement().number != before);
             const Announcement told = LastAnnouncement();
             QCOMPARE(told.message,
@@ -211,32 +212,41 @@ private slots:
             QVERIFY(window->child(i)->role() != QAccessible::Notification);
     }
 
-    // Presses come faster than a screen reader reads. The first is told at once; the others,
-    // each soon after the one before, once they stop, in one message that tells the window as it
-    // is then. Every message keeps its words for a screen reader that comes to it late.
-    void quickPressesEndWithTheCurrentResult()
+    // Presses come faster than a screen reader reads. A burst of them is told once, when it
+    // stops, with the window as it is then: never a square no longer shown, nor one result twice.
+    void quickPressesAreToldOnceWithTheCurrentResult_data()
     {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("message"); // %1: the square shown after the last press
+        QTest::newRow("ten Spaces on Чисти")
+                << "Command1(1)" << Qt::Key_Space << 10 << "полетата са празни, нов квадрат: %1";
+        QTest::newRow("two Returns on Чисти")
+                << "Command1(1)" << Qt::Key_Return << 2 << "полетата са празни, нов квадрат: %1";
+        QTest::newRow("two Returns in the input box")
+                << "Text2(0)" << Qt::Key_Return << 2 << "криптиран текст: N N R K D I";
+    }
+
+    void quickPressesAreToldOnceWithTheCurrentResult()
+    {
+        QFETCH(QString, control);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, presses);
+        QFETCH(QString, message);
         WindowFixture f;
         QVERIFY(f.Ready());
-        f.Command1(1)->setFocus(Qt::TabFocusReason);
+        f.Text2(0)->setText(QStringLiteral("Rodina"));
+        QWidget *pressed = f.Find<QWidget>(control);
+        pressed->setFocus(Qt::TabFocusReason);
         ToldEvents told;
-        QStringList squares;
-        for (int i = 0; i < 10; ++i) {
-            QTest::keyClick(f.Command1(1), Qt::Key_Space);
-            squares << SquareByRows(f.SquareShown());
-        }
-        QCOMPARE(told.Announced().size(), 1);
-        QTRY_COMPARE(told.Announced().size(), 2);
-        const QString cleared = QStringLiteral("полетата са празни, нов квадрат: %1");
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(pressed, key);
+        QVERIFY(AnnouncementWaiting());
+        QTRY_VERIFY(!AnnouncementWaiting());
         QCOMPARE(told.Announced(),
-                 QStringList({ cleared.arg(squares.first()), cleared.arg(squares.last()) }));
-        QCOMPARE(squares.last(), SquareByRows(f.SquareShown()));
-
-        // A press after a pause is told at once again.
-        QTest::qWait(600);
-        QCOMPARE(told.Announced().size(), 2);
-        QTest::keyClick(f.Command1(1), Qt::Key_Space);
-        QCOMPARE(told.Announced().size(), 3);
+                 QStringList { message.contains(u"%1") ? message.arg(SquareByRows(f.SquareShown()))
+                                                       : message });
     }
 
     void messagesKeepTheirWords()
@@ -278,7 +288,8 @@ private slots:
         for (const ToldEvents::Told &event : told.Events()) {
             if (event.type == QAccessible::NameChanged)
                 renamed.insert(event.object);
-            QVERIFY2(event.type != QAccessible::DescriptionChanged,
+            // One description changes: the explanation's, which tells the square.
+            QVERIFY2(event.type != QAccessible::DescriptionChanged || event.object == f.Text1(),
                      qPrintable(event.object ? event.object->objectName() : QString()));
         }
         int changed = 0;
@@ -289,7 +300,7 @@ private slots:
             }
         }
         QVERIFY(changed > 0);
-        QCOMPARE(told.Announced().size(), 1);
+        QTRY_COMPARE(told.Announced().size(), 1);
     }
 
     void fullBoxIsToldOncePerRefusal_data()
@@ -323,6 +334,8 @@ private slots:
         box->end(false);
         ToldEvents told;
         for (const QString &step : steps) {
+            // Each step a press of its own, told before the next.
+            QTRY_VERIFY(!AnnouncementWaiting());
             if (step == u"Backspace") {
                 QTest::keyClick(box, Qt::Key_Backspace);
             } else if (step.startsWith(u"paste:")) {
@@ -334,8 +347,7 @@ private slots:
         }
         QCOMPARE(box->text().size(), length);
         const QStringList expected(times, QStringLiteral("полето е пълно: най-много 40 знака"));
-        QTRY_COMPARE(told.Announced().size(), expected.size());
-        QTest::qWait(600); // and no more once the presses have stopped
+        QTRY_VERIFY(!AnnouncementWaiting());
         QCOMPARE(told.Announced(), expected);
     }
 
@@ -346,7 +358,7 @@ private slots:
         QTest::newRow("input box") << 0 << "RODINA";
         QTest::newRow("input box, one letter") << 0 << "R";
         QTest::newRow("input box, full") << 0 << QString(40, u'Q');
-        QTest::newRow("output box") << 1 << "NNRKDI";
+        QTest::newRow("output box, spelt") << 1 << "N N R K D I";
     }
 
     // A screen reader splits a line where its text attributes change, reading the runs it is
@@ -385,8 +397,6 @@ private slots:
         QTest::addColumn<Qt::Key>("key");
         QTest::newRow("Tab into the input box") << 0 << "Text1(0)" << Qt::Key_Tab;
         QTest::newRow("Shift+Tab into the input box") << 0 << "Command1(0)" << Qt::Key_Backtab;
-        QTest::newRow("Tab into the output box") << 1 << "List1(2)" << Qt::Key_Tab;
-        QTest::newRow("Shift+Tab into the output box") << 1 << "List1(3)" << Qt::Key_Backtab;
     }
 
     // Told of the text first, a screen reader reads it alone, and the box with its text after.
@@ -419,6 +429,102 @@ private slots:
         }
         // The selection is told too, after: typing now replaces the text.
         QVERIFY(told.First(QAccessible::TextSelectionChanged, entered) > focus);
+    }
+
+    // Entered by Tab, the read-only box selects nothing, and so leaving it takes nothing away:
+    // Orca says "Текстът не е избран." of any selection that goes.
+    void outputBoxIsEnteredUnselected_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Tab") << "List1(2)" << Qt::Key_Tab;
+        QTest::newRow("Shift+Tab") << "List1(3)" << Qt::Key_Backtab;
+    }
+
+    void outputBoxIsEnteredUnselected()
+    {
+        QFETCH(QString, from);
+        QFETCH(Qt::Key, key);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.Encrypt(QStringLiteral("Rodina"));
+        QWidget *before = f.Find<QWidget>(from);
+        before->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), before);
+        ToldEvents told;
+        QTest::keyClick(before, key);
+        QLineEdit *box = f.Text2(1);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCoreApplication::processEvents(); // where a select after the focus would come
+        QVERIFY(!box->hasSelectedText());
+        QTest::keyClick(box, key);
+        QVERIFY(QApplication::focusWidget() != box);
+        QCOMPARE(told.First(QAccessible::TextSelectionChanged, box), -1);
+    }
+
+    // The output box tells its ciphertext with a space after each letter, so that it is spelt
+    // like the message of "Криптирай"; each offset a screen reader asks of is the box's own.
+    void outputBoxIsToldLetterByLetter()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(1);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        QAccessibleTextInterface *told = accessible->textInterface();
+        QVERIFY(told);
+        QCOMPARE(told->characterCount(), 0);
+        QCOMPARE(told->text(0, 1), QString());
+
+        f.Encrypt(QStringLiteral("Rodina"));
+        QCOMPARE(told->characterCount(), 11);
+        QCOMPARE(told->text(0, 11), QStringLiteral("N N R K D I"));
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("N N R K D I"));
+        int start = -1;
+        int end = -1;
+        QCOMPARE(told->textAtOffset(4, QAccessible::LineBoundary, &start, &end),
+                 QStringLiteral("N N R K D I"));
+        QCOMPARE(told->textAtOffset(4, QAccessible::CharBoundary, &start, &end),
+                 QStringLiteral("R"));
+        QCOMPARE(told->attributes(10, &start, &end), QString());
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 11);
+        // A letter where it is drawn, the space after it with it.
+        QCOMPARE(told->characterRect(5), told->characterRect(4));
+        QVERIFY(told->characterRect(4).left() > told->characterRect(2).left());
+        QCOMPARE(told->offsetAtPoint(told->characterRect(4).center()), 4);
+
+        // The caret and the selection, from the box to the screen reader and back.
+        box->setCursorPosition(3);
+        QCOMPARE(told->cursorPosition(), 6);
+        box->end(false);
+        QCOMPARE(told->cursorPosition(), 11);
+        told->setCursorPosition(7); // the space after the fourth letter
+        QCOMPARE(box->cursorPosition(), 4);
+        box->setSelection(1, 2);
+        told->selection(0, &start, &end);
+        QCOMPARE(told->text(start, end), QStringLiteral("N R"));
+        told->setSelection(0, 4, 9);
+        QCOMPARE(box->selectedText(), QStringLiteral("RKD"));
+
+        // The input box's normalised text stays a word.
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.Text2(0))->textInterface()->text(0, 6),
+                 QStringLiteral("RODINA"));
+    }
+
+    // The square can be heard before any press: with the explanation, which has the focus at
+    // start, in the words and order of the message after "Чисти", and the new one after it.
+    void explanationTellsTheSquare()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleInterface *explanation = QAccessible::queryAccessibleInterface(f.Text1());
+        QCOMPARE(explanation->text(QAccessible::Description),
+                 QStringLiteral("Polybius квадрат: ред 1: E H Z P F; ред 2: Q L I C O; "
+                                "ред 3: G N D W R; ред 4: V S U T X; ред 5: Y M A B K"));
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        QCOMPARE(explanation->text(QAccessible::Description),
+                 QStringLiteral("Polybius квадрат: %1").arg(SquareByRows(f.SquareShown())));
     }
 
     void squareIsATable_data()

@@ -137,13 +137,14 @@ void CipherWindow::BuildControls()
     m_text2[0] = new InputLineEdit(CipherModel::MaxInputLength, this);
     m_text2[0]->setGeometry(Layout::InputBox);
     m_text2[1] = new QLineEdit(this);
+    TellLetterByLetter(m_text2[1]); // the ciphertext, to be written down
     m_text2[1]->setGeometry(Layout::OutputBox);
     m_text2[1]->setReadOnly(true);
     m_text2[1]->setMaxLength(CipherModel::MaxInputLength);
-    for (int index = 0; index < 2; ++index) {
+    for (int index = 0; index < 2; ++index)
         m_text2[index]->setObjectName(ArrayName("Text2", index));
-        SelectAfterFocusIsTold(m_text2[index]);
-    }
+    SelectAfterFocusIsTold(m_text2[CipherModel::InputText]);
+    EnterWithoutSelecting(m_text2[CipherModel::OutputText]);
     // The captions name the boxes: a screen reader hears them through the label relation.
     inputCaption->setBuddy(m_text2[0]);
     outputCaption->setBuddy(m_text2[1]);
@@ -310,6 +311,10 @@ void CipherWindow::MirrorSquare()
         m_label3[i]->setText(m_model.Square().Cell(i));
         m_label3[i]->setToolTip(CellDescription(m_model.Square(), i));
     }
+    // Heard with the explanation, where the focus is at start and where Tab comes back to: the
+    // square by rows, which the screen shows beside the step rows, each line shared with one.
+    m_text1->setAccessibleDescription(
+            QStringLiteral("Polybius квадрат: %1").arg(SquareAsTold(m_model.Square())));
 }
 
 void CipherWindow::MirrorText2(int index)
