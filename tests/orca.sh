@@ -309,7 +309,8 @@ empty="(^|\| )(notification|известяване)\.? (\||$)"
 hears_times "Two Returns 0.1 s apart" "криптиран текст: $(spelt 40)" 1
 not_hears "Two Returns 0.1 s apart" "$empty"
 hears "Space on the clear button" "празни.*квадрат: ред 1: $row; ред 2: $row; ред 3: $row; ред 4: $row; ред 5: $row"
-hears_times "Ten quick Spaces on the clear button" "квадрат: ред 1: $row.*ред 5: $row" 1
+hears_times "Ten quick Spaces on the clear button" "нов квадрат" 1
+hears "Ten quick Spaces on the clear button" "нов квадрат: ред 1: $row; ред 2: $row; ред 3: $row; ред 4: $row; ред 5: $row"
 not_hears "Ten quick Spaces on the clear button" "$empty"
 # The square's last row in flat review, headed by its number, with nothing from the scrolled
 # explanation beside it, and the same as the last message's.
