@@ -168,7 +168,9 @@ QString SquareAsTold(const PolybiusSquare &square)
 {
     QStringList rows;
     for (int row = 0; row < PolybiusSquare::Side; ++row)
-        rows << QStringLiteral("ред %1: %2").arg(row + 1).arg(Spelt(square.RowText(row)));
+        rows << QStringLiteral("ред %1: %2")
+                        .arg(row + 1)
+                        .arg(Spelt(QString::fromStdU16String(square.RowText(row))));
     return rows.join(QStringLiteral("; "));
 }
 
