@@ -26,7 +26,7 @@ import cdp  # noqa: E402
 import lesson  # noqa: E402
 from checks import check, done  # noqa: E402
 
-CIPHER_HEARD = re.compile(r'криптиран текст: ([A-IK-Z]{6})')
+CIPHER_HEARD = re.compile(r'криптиран текст: ([A-IK-Z](?: [A-IK-Z]){5})')  # spelt
 # What the page holds, read as a screen reader gets it: the output box's text, the square's cells.
 OUTPUT_VALUE = "document.querySelector('#bifid-a11y [aria-label^=\"криптиран текст\"]').value"
 
