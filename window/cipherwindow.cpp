@@ -335,8 +335,9 @@ void CipherWindow::MirrorSquare()
         m_label3[i]->setText(ToQString(m_model.Square().Cell(i)));
         m_label3[i]->setToolTip(CellDescription(m_model.Square(), i));
     }
-    // Heard with the explanation, where the focus is at start and where Tab comes back to: the
-    // square by rows, which the screen shows beside the step rows, each line shared with one.
+    // The square, by rows as "Чисти" tells it, heard with the explanation, where the focus is at
+    // start and where Tab comes back to: flat review cannot give it apart, as each of its rows
+    // shares a line of the screen with a step row.
     m_text1->setAccessibleDescription(
             QStringLiteral("Polybius квадрат: %1").arg(SquareAsTold(m_model.Square())));
 }
