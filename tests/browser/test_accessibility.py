@@ -291,8 +291,7 @@ def main():
         chrome.press('Enter')
         expected = bifid(square, 'RODINA') if isinstance(square, str) and len(square) == 25 else '??????'
         expect('typed and Return: the input box reads RODINA', 'RODINA', lambda: now().value('текст за криптиране'))
-        # The ciphertext is told spelt, a space after each letter, by the box as by the message.
-        expect('the output box gives the ciphertext of the square shown, spelt', ' '.join(expected),
+        expect('the output box gives the ciphertext of the square shown', expected,
                lambda: now().value('криптиран текст'))
         tree = now()
         letters = [Tree.field(row, 'name') for row in tree.options('Буква на текста') or []]
@@ -300,6 +299,7 @@ def main():
         check('the cipher list holds the ciphertext', list(expected),
               [Tree.field(row, 'name') for row in tree.options('Буква на шифъра') or []])
         check('no step is picked yet', [[], [], [], []], selected_rows(tree))
+        # Spelt, a space after each letter, as the window tells it.
         expect('the live region tells the ciphertext, as the window does', 'криптиран текст: ' + ' '.join(expected),
                lambda: said(now()))
         check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
@@ -349,7 +349,7 @@ def main():
         chrome.press('Enter')
         expect("typed after a screen reader's focus: the input box reads AB", 'AB',
                lambda: now().value('текст за криптиране'))
-        expect('and the output box its ciphertext', ' '.join(bifid(new_square, 'AB')) if isinstance(new_square, str) and len(new_square) == 25 else '??',
+        expect('and the output box its ciphertext', bifid(new_square, 'AB') if isinstance(new_square, str) and len(new_square) == 25 else '??',
                lambda: now().value('криптиран текст'))
 
         # A screen reader's click on a button (its default action) presses it, wherever the
@@ -369,7 +369,7 @@ def main():
         chrome.type_text('cd')
         click('Криптирай')
         expect("a screen reader's click on \"Криптирай\" encrypts the text typed",
-               ' '.join(bifid(third, 'CD')) if isinstance(third, str) and len(third) == 25 else '??',
+               bifid(third, 'CD') if isinstance(third, str) and len(third) == 25 else '??',
                lambda: now().value('криптиран текст'))
         check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
 

@@ -188,7 +188,7 @@ def take_lesson(orca, browser, name, slow_url):
     hears('typing echoed', r'(^|\| )a\b', lambda: typed('Rodina'))
     told = hears('the ciphertext after Return', CIPHER_HEARD.pattern, lambda: keys('Return'))
     check('%s: the ciphertext heard is the output box\'s' % name, browser.evaluate(OUTPUT_VALUE),
-          told.group(1) if told else None)
+          told.group(1).replace(' ', '') if told else None)
     hears('Tab to "Криптирай"', 'Криптирай', lambda: keys('Tab'))
     hears('the ciphertext after Space on "Криптирай"', CIPHER_HEARD.pattern, lambda: keys('space'))
     hears('Tab to "Чисти"', 'Чисти', lambda: keys('Tab'))

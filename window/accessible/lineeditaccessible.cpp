@@ -139,5 +139,11 @@ void InstallLineEditAccessible()
 
 void TellLetterByLetter(QLineEdit *box)
 {
+#ifndef Q_OS_WASM
     box->setProperty(LetterByLetter, true);
+#else
+    // The page's mirror of the box takes its value from here, and a pupil's select-all and copy
+    // in the browser copy the mirror's: there the box keeps its own text.
+    Q_UNUSED(box);
+#endif
 }
