@@ -282,9 +282,9 @@ private slots:
         WindowFixture f;
         QVERIFY(f.Ready(WindowFixture::Hidden));
         // Seeded once, first; then the 24 draws of one square.
-        QCOMPARE(f.random.Calls(),
-                 QStringList { ScriptedRandomSource::Seed }
-                         + QStringList(24, ScriptedRandomSource::Draw));
+        std::vector<std::string> calls(25, ScriptedRandomSource::Draw);
+        calls.front() = ScriptedRandomSource::Seed;
+        QVERIFY(f.random.Calls() == calls);
         QCOMPARE(f.SquareShown(), ExampleSquare);
     }
 

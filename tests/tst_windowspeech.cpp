@@ -283,7 +283,7 @@ private slots:
         }
         int changed = 0;
         for (int i = 0; i < 25; ++i) {
-            if (f.Label3(i)->text() != ExampleSquare.mid(i, 1)) {
+            if (f.Label3(i)->text() != QString(QChar(ExampleSquare[i]))) {
                 ++changed;
                 QVERIFY2(renamed.contains(f.Label3(i)), qPrintable(f.Label3(i)->objectName()));
             }

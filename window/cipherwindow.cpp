@@ -96,7 +96,8 @@ StepListView *MakeStepList(QWidget *parent, int index, const QString &accessible
 
 } // namespace
 
-CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(parent), m_model(random)
+CipherWindow::CipherWindow(RandomSource &random, QWidget *parent)
+    : QWidget(parent), m_model(random, m_textPlatform), m_modelSignals(m_model)
 {
     setWindowTitle(QStringLiteral(BIFID_PUBLISHER_URL " Информатика - криптиране"));
     setWindowIcon(LoadIcon());
@@ -234,16 +235,17 @@ void CipherWindow::SetTabOrder()
 
 void CipherWindow::ConnectModel()
 {
-    connect(&m_model, &CipherModel::squareChanged, this, &CipherWindow::MirrorSquare);
-    connect(&m_model, &CipherModel::text2Changed, this, &CipherWindow::MirrorText2);
-    connect(&m_model, &CipherModel::list1Changed, this, &CipherWindow::MirrorList1);
-    connect(&m_model, &CipherModel::selectedStepChanged, this, &CipherWindow::MirrorStep);
+    connect(&m_modelSignals, &ModelSignals::squareChanged, this, &CipherWindow::MirrorSquare);
+    connect(&m_modelSignals, &ModelSignals::text2Changed, this, &CipherWindow::MirrorText2);
+    connect(&m_modelSignals, &ModelSignals::list1Changed, this, &CipherWindow::MirrorList1);
+    connect(&m_modelSignals, &ModelSignals::selectedStepChanged, this, &CipherWindow::MirrorStep);
 }
 
 void CipherWindow::ConnectControls()
 {
     // textChanged, not textEdited: a screen reader's set-text must reach the model as well.
-    connect(m_text2[0], &QLineEdit::textChanged, &m_model, &CipherModel::SetInputText);
+    connect(m_text2[0], &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_model.SetInputText(text.toStdU16String()); });
     connect(m_text2[0], &QLineEdit::returnPressed, this, [this] { OnCommandClick(0); });
     // Read-only stops the keyboard, not an input method or a screen reader's edit requests: a
     // change that did not come from the state is undone at once.
@@ -272,7 +274,7 @@ void CipherWindow::OnCommandClick(int index)
         m_model.EncryptText();
         // A text that was already reduced is not set anew: show it from its first letter too.
         m_text2[CipherModel::InputText]->setCursorPosition(0);
-        AnnounceCipherText(m_model.Text2(CipherModel::OutputText));
+        AnnounceCipherText(ToQString(m_model.Text2(CipherModel::OutputText)));
         break;
     case 1:
         m_model.ClearAll();
@@ -307,15 +309,16 @@ void CipherWindow::OnStepListClick(int index)
 void CipherWindow::MirrorSquare()
 {
     for (int i = 0; i < PolybiusSquare::CellCount; ++i) {
-        m_label3[i]->setText(m_model.Square().Cell(i));
+        m_label3[i]->setText(ToQString(m_model.Square().Cell(i)));
         m_label3[i]->setToolTip(CellDescription(m_model.Square(), i));
     }
 }
 
 void CipherWindow::MirrorText2(int index)
 {
-    if (m_text2[index]->text() != m_model.Text2(index)) {
-        m_text2[index]->setText(m_model.Text2(index));
+    const QString text = ToQString(m_model.Text2(index));
+    if (m_text2[index]->text() != text) {
+        m_text2[index]->setText(text);
         // setText leaves the caret, and the view, at the end of a long text.
         m_text2[index]->setCursorPosition(0);
     }
@@ -327,7 +330,7 @@ void CipherWindow::MirrorList1(int index)
     {
         const QSignalBlocker blocker(list);
         // The rows go with the model's lists: they are replaced whenever the lists change.
-        list->SetSteps(m_model.List1(index).Entries(),
+        list->SetSteps(ToQStringList(m_model.List1(index).Entries()),
                        [this](int step) { return StepDescription(m_model, step); });
     }
     MirrorSelection(index);

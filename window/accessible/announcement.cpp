@@ -170,7 +170,7 @@ void AnnounceCleared(const PolybiusSquare &square)
     for (int row = 0; row < PolybiusSquare::Side; ++row) {
         QStringList letters;
         for (int column = 0; column < PolybiusSquare::Side; ++column)
-            letters << square.Cell(row * PolybiusSquare::Side + column);
+            letters << QString::fromStdU16String(square.Cell(row * PolybiusSquare::Side + column));
         rows << QStringLiteral("ред %1: %2").arg(row + 1).arg(letters.join(u' '));
     }
     Tell(QStringLiteral("полетата са празни, нов квадрат: %1")
