@@ -440,8 +440,11 @@ private slots:
             told->setText(QAccessible::Value, added);
         QVERIFY(!HasHalfCharacter(box->text()));
         QCOMPARE(box->text(), expected);
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), expected);
-        QCOMPARE(box->cursorPosition(), caret);
+        QCOMPARE(f.ModelText2(CipherModel::InputText), expected);
+        // Nor a caret between the halves of one, which a screen reader would read as half of it.
+        const int at = box->cursorPosition();
+        QVERIFY(at <= 0 || at >= box->text().size() || !box->text()[at].isLowSurrogate());
+        QCOMPARE(at, caret);
         QCOMPARE(told->textInterface()->cursorPosition(), caret);
     }
 
