@@ -1,9 +1,7 @@
 // Encryption with its four step lists, clearing, the selected step, and what a view is told.
 #include "coremodel.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
+#include "rows.h"
 
 #include <array>
 
@@ -36,21 +34,14 @@ TEST(Encrypt, WorkedExample)
     EXPECT_EQ(model.CurrentCode(), 53);
 }
 
-struct Encryption
+struct Encryption : Named
 {
-    const char *name;
     std::u16string input;
     std::u16string normalised;
     std::u16string output;
 };
 
-void PrintTo(const Encryption &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class Encrypt : public testing::TestWithParam<Encryption>
-{ };
+using Encrypt = RowSuite<Encryption>;
 
 TEST_P(Encrypt, FillsTheListsInStep)
 {
@@ -71,18 +62,21 @@ TEST_P(Encrypt, FillsTheListsInStep)
 INSTANTIATE_TEST_SUITE_P(
         Core, Encrypt,
         testing::Values(
-                Encryption { "punctuation_and_digits_around_the_example", u"Rodina, 21!", u"RODINA",
+                Encryption { { "punctuation_and_digits_around_the_example" },
+                             u"Rodina, 21!",
+                             u"RODINA",
                              u"NNRKDI" },
-                Encryption { "one_letter_encrypts_to_itself", u"r", u"R", u"R" },
-                Encryption { "J_is_encrypted_as_I", u"JOIN", u"IOIN", u"LIRN" },
-                Encryption { "empty", u"", u"", u"" },
-                Encryption { "digits_and_blanks_only", u" 1 2 3 ", u"", u"" },
-                Encryption { "Cyrillic_only", u"Родина", u"", u"" },
+                Encryption { { "one_letter_encrypts_to_itself" }, u"r", u"R", u"R" },
+                Encryption { { "J_is_encrypted_as_I" }, u"JOIN", u"IOIN", u"LIRN" },
+                Encryption { { "empty" }, u"", u"", u"" },
+                Encryption { { "digits_and_blanks_only" }, u" 1 2 3 ", u"", u"" },
+                Encryption { { "Cyrillic_only" }, u"Родина", u"", u"" },
                 // Worked out by hand over the example square: the longest text the box takes.
-                Encryption { "forty_letters", u"The quick brown fox jumps over the lazy dog twice",
+                Encryption { { "forty_letters" },
+                             u"The quick brown fox jumps over the lazy dog twice",
                              u"THEQUICKBROWNFOXIUMPSOVERTHELAZYDOGTWICE",
                              u"VHSOAIGCCYSVWEOFNWNQSEDXXBOKDCOEBQIGRPUV" }),
-        [](const auto &info) { return std::string(info.param.name); });
+        RowName);
 
 TEST(Encrypt, ReplacesEarlierSteps)
 {
@@ -218,20 +212,13 @@ TEST(Encrypt, ClearAllEmptiesAndBringsANewSquare)
     EXPECT_EQ(m.Encrypt(u"Rodina"), u"SBLITL");
 }
 
-struct Pick
+struct Pick : Named
 {
-    const char *name;
     int row;
     int expected;
 };
 
-void PrintTo(const Pick &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class SelectStep : public testing::TestWithParam<Pick>
-{ };
+using SelectStep = RowSuite<Pick>;
 
 // A step is one row of all four lists: they are picked together or not at all.
 TEST_P(SelectStep, PicksAllFourListsOrNone)
@@ -246,12 +233,13 @@ TEST_P(SelectStep, PicksAllFourListsOrNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, SelectStep,
-                         testing::Values(Pick { "a_row_of_the_lists", 2, 2 },
-                                         Pick { "the_last_row", 5, 5 }, Pick { "no_row", -1, -1 },
-                                         Pick { "past_the_end_refused", 6, 4 },
-                                         Pick { "below_no_row_refused", -2, 4 },
-                                         Pick { "wrap_of_no_row_refused", 255, 4 }),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         testing::Values(Pick { { "a_row_of_the_lists" }, 2, 2 },
+                                         Pick { { "the_last_row" }, 5, 5 },
+                                         Pick { { "no_row" }, -1, -1 },
+                                         Pick { { "past_the_end_refused" }, 6, 4 },
+                                         Pick { { "below_no_row_refused" }, -2, 4 },
+                                         Pick { { "wrap_of_no_row_refused" }, 255, 4 }),
+                         RowName);
 
 TEST(SelectStep, EmptyListsSelectNothing)
 {

@@ -1,9 +1,7 @@
 // The input's limit: whole characters, at most so many, whatever edit put the text there.
 #include "inputlimit.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
+#include "rows.h"
 
 namespace {
 
@@ -17,9 +15,8 @@ std::u16string Repeat(const std::u16string &text, int times)
     return result;
 }
 
-struct Fit
+struct Fit : Named
 {
-    const char *name;
     std::u16string text;
     std::size_t cursor;
     std::size_t limit;
@@ -27,13 +24,7 @@ struct Fit
     std::size_t expectedCursor;
 };
 
-void PrintTo(const Fit &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class FitToLimitCases : public testing::TestWithParam<Fit>
-{ };
+using FitToLimitCases = RowSuite<Fit>;
 
 TEST_P(FitToLimitCases, CutsWholeCharactersBeforeTheCursor)
 {
@@ -51,24 +42,49 @@ const char16_t kLow = 0xDE00;
 INSTANTIATE_TEST_SUITE_P(
         Core, FitToLimitCases,
         testing::Values(
-                Fit { "within_the_limit_untouched", u"abc", 1, 3, u"abc", 1 },
-                Fit { "a_41st_typed_at_the_end_goes", kForty + u"b", 41, 40, kForty, 40 },
-                Fit { "a_paste_keeps_its_beginning", u"xxPASTEyy", 7, 6, u"xxPAyy", 4 },
-                Fit { "nothing_before_the_cursor_cuts_the_end", u"abcdef", 0, 4, u"abcd", 0 },
-                Fit { "forty_emoji_are_forty_characters", Repeat(kEmoji, 40), 80, 40,
-                      Repeat(kEmoji, 40), 80 },
-                Fit { "an_emoji_over_the_limit_goes_whole", kForty + kEmoji, 42, 40, kForty, 40 },
-                Fit { "an_emoji_before_the_cursor_goes_whole", u"ab" + kEmoji + u"c", 4, 3, u"abc",
+                Fit { { "within_the_limit_untouched" }, u"abc", 1, 3, u"abc", 1 },
+                Fit { { "a_41st_typed_at_the_end_goes" }, kForty + u"b", 41, 40, kForty, 40 },
+                Fit { { "a_paste_keeps_its_beginning" }, u"xxPASTEyy", 7, 6, u"xxPAyy", 4 },
+                Fit { { "nothing_before_the_cursor_cuts_the_end" }, u"abcdef", 0, 4, u"abcd", 0 },
+                Fit { { "forty_emoji_are_forty_characters" },
+                      Repeat(kEmoji, 40),
+                      80,
+                      40,
+                      Repeat(kEmoji, 40),
+                      80 },
+                Fit { { "an_emoji_over_the_limit_goes_whole" },
+                      kForty + kEmoji,
+                      42,
+                      40,
+                      kForty,
+                      40 },
+                Fit { { "an_emoji_before_the_cursor_goes_whole" },
+                      u"ab" + kEmoji + u"c",
+                      4,
+                      3,
+                      u"abc",
                       2 },
                 // A cursor between the halves stands after the whole character.
-                Fit { "a_cursor_inside_a_pair_never_splits_it", u"ab" + kEmoji + u"c", 3, 3, u"abc",
+                Fit { { "a_cursor_inside_a_pair_never_splits_it" },
+                      u"ab" + kEmoji + u"c",
+                      3,
+                      3,
+                      u"abc",
                       2 },
-                Fit { "an_emoji_cut_from_the_end_goes_whole", u"ab" + kEmoji, 0, 2, u"ab", 0 },
-                Fit { "lone_halves_go_and_the_cursor_follows",
-                      std::u16string { u'a', kLow, u'b', kHigh, u'c' }, 4, 40, u"abc", 2 },
-                Fit { "a_pair_split_by_an_edit_goes", std::u16string { kHigh, u'x', kLow }, 3, 40,
-                      u"x", 1 },
-                Fit { "a_cursor_past_the_end_is_brought_back", u"abc", 9, 40, u"abc", 3 }),
-        [](const auto &info) { return std::string(info.param.name); });
+                Fit { { "an_emoji_cut_from_the_end_goes_whole" }, u"ab" + kEmoji, 0, 2, u"ab", 0 },
+                Fit { { "lone_halves_go_and_the_cursor_follows" },
+                      std::u16string { u'a', kLow, u'b', kHigh, u'c' },
+                      4,
+                      40,
+                      u"abc",
+                      2 },
+                Fit { { "a_pair_split_by_an_edit_goes" },
+                      std::u16string { kHigh, u'x', kLow },
+                      3,
+                      40,
+                      u"x",
+                      1 },
+                Fit { { "a_cursor_past_the_end_is_brought_back" }, u"abc", 9, 40, u"abc", 3 }),
+        RowName);
 
 } // namespace

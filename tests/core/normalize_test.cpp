@@ -2,26 +2,17 @@
 // of each character.
 #include "coremodel.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
+#include "rows.h"
 
 namespace {
 
-struct Normalisation
+struct Normalisation : Named
 {
-    const char *name;
     std::u16string input;
     std::u16string expected;
 };
 
-void PrintTo(const Normalisation &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class Normalize : public testing::TestWithParam<Normalisation>
-{ };
+using Normalize = RowSuite<Normalisation>;
 
 TEST_P(Normalize, KeepsCapitalLatinLettersOnly)
 {
@@ -40,29 +31,32 @@ const char16_t kNulAndDelete[] = { u'a', 0, u'b', 0x7F };
 INSTANTIATE_TEST_SUITE_P(
         Core, Normalize,
         testing::Values(
-                Normalisation { "punctuation_and_blanks_dropped", u"Hello, World!", u"HELLOWORLD" },
-                Normalisation { "j_becomes_I", u"jazz", u"IAZZ" },
-                Normalisation { "J_and_j_both_become_I", u"Jj", u"II" },
-                Normalisation { "Cyrillic_letters_dropped", u"Родина", u"" },
-                Normalisation { "empty_stays_empty", u"", u"" },
-                Normalisation { "digits_between_letters", u"r0d1na", u"RDNA" },
-                Normalisation { "line_breaks_and_tabs", u"a\r\nb\tc\n", u"ABC" },
-                Normalisation { "characters_next_to_the_letters", u"@[`{", u"" },
-                Normalisation { "emoji_outside_the_BMP", u"a😀b𝐀c", u"ABC" },
+                Normalisation {
+                        { "punctuation_and_blanks_dropped" }, u"Hello, World!", u"HELLOWORLD" },
+                Normalisation { { "j_becomes_I" }, u"jazz", u"IAZZ" },
+                Normalisation { { "J_and_j_both_become_I" }, u"Jj", u"II" },
+                Normalisation { { "Cyrillic_letters_dropped" }, u"Родина", u"" },
+                Normalisation { { "empty_stays_empty" }, u"", u"" },
+                Normalisation { { "digits_between_letters" }, u"r0d1na", u"RDNA" },
+                Normalisation { { "line_breaks_and_tabs" }, u"a\r\nb\tc\n", u"ABC" },
+                Normalisation { { "characters_next_to_the_letters" }, u"@[`{", u"" },
+                Normalisation { { "emoji_outside_the_BMP" }, u"a😀b𝐀c", u"ABC" },
                 // Read unit by unit, they would turn into A, a (upper-cased to A) and J (as I).
-                Normalisation { "beyond_the_BMP_low_bits_a_letter",
-                                u"\U00020041\U00020061\U0002004A", u"" },
-                Normalisation { "lone_surrogates_dropped",
+                Normalisation { { "beyond_the_BMP_low_bits_a_letter" },
+                                u"\U00020041\U00020061\U0002004A",
+                                u"" },
+                Normalisation { { "lone_surrogates_dropped" },
                                 std::u16string(kLoneSurrogates, std::size(kLoneSurrogates)),
                                 u"ABC" },
-                Normalisation { "NUL_and_controls_dropped",
-                                std::u16string(kNulAndDelete, std::size(kNulAndDelete)), u"AB" },
+                Normalisation { { "NUL_and_controls_dropped" },
+                                std::u16string(kNulAndDelete, std::size(kNulAndDelete)),
+                                u"AB" },
                 // Composed before anything else: the accent goes with its letter, not after it.
-                Normalisation { "combining_accent_goes_with_its_e", u"Cafe\u0301", u"CAF" },
-                Normalisation { "a_composition_to_a_capital_is_kept", u"\u212a", u"K" },
-                Normalisation { "platform_capitals_are_taken", u"\u0131", u"I" },
-                Normalisation { "latin_1_capitals_are_no_A_to_Z", u"\u00e9\u00c9", u"" }),
-        [](const auto &info) { return std::string(info.param.name); });
+                Normalisation { { "combining_accent_goes_with_its_e" }, u"Cafe\u0301", u"CAF" },
+                Normalisation { { "a_composition_to_a_capital_is_kept" }, u"\u212a", u"K" },
+                Normalisation { { "platform_capitals_are_taken" }, u"\u0131", u"I" },
+                Normalisation { { "latin_1_capitals_are_no_A_to_Z" }, u"\u00e9\u00c9", u"" }),
+        RowName);
 
 // A platform whose capitals are other letters: the rules keep what it answers, not their own idea.
 class ShiftingTextPlatform final : public TextPlatform

@@ -1,9 +1,7 @@
 // The square's numbering, letter lookup, and the generation of squares.
 #include "coremodel.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
+#include "rows.h"
 
 #include <set>
 
@@ -33,22 +31,15 @@ TEST(Square, Numbering)
     }
 }
 
-struct Location
+struct Location : Named
 {
-    const char *name;
     std::u16string letter;
     int row;
     int column;
     int code;
 };
 
-void PrintTo(const Location &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class LocateLetter : public testing::TestWithParam<Location>
-{ };
+using LocateLetter = RowSuite<Location>;
 
 TEST_P(LocateLetter, FindsTheCell)
 {
@@ -62,25 +53,18 @@ TEST_P(LocateLetter, FindsTheCell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Square, LocateLetter,
-                         testing::Values(Location { "R_inside", u"R", 2, 4, 35 },
-                                         Location { "E_first_cell", u"E", 0, 0, 11 },
-                                         Location { "K_last_cell", u"K", 4, 4, 55 },
-                                         Location { "N_row_3_column_2", u"N", 2, 1, 32 }),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         testing::Values(Location { { "R_inside" }, u"R", 2, 4, 35 },
+                                         Location { { "E_first_cell" }, u"E", 0, 0, 11 },
+                                         Location { { "K_last_cell" }, u"K", 4, 4, 55 },
+                                         Location { { "N_row_3_column_2" }, u"N", 2, 1, 32 }),
+                         RowName);
 
-struct Miss
+struct Miss : Named
 {
-    const char *name;
     std::u16string letter;
 };
 
-void PrintTo(const Miss &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class LocateMiss : public testing::TestWithParam<Miss>
-{ };
+using LocateMiss = RowSuite<Miss>;
 
 TEST_P(LocateMiss, LeavesTheFieldsAlone)
 {
@@ -96,10 +80,11 @@ TEST_P(LocateMiss, LeavesTheFieldsAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Square, LocateMiss,
-                         testing::Values(Miss { "J_is_in_no_cell", u"J" },
-                                         Miss { "lower_case_is_not_folded", u"r" },
-                                         Miss { "empty_text", u"" }, Miss { "no_trimming", u" R" }),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         testing::Values(Miss { { "J_is_in_no_cell" }, u"J" },
+                                         Miss { { "lower_case_is_not_folded" }, u"r" },
+                                         Miss { { "empty_text" }, u"" },
+                                         Miss { { "no_trimming" }, u" R" }),
+                         RowName);
 
 TEST(Square, CellsAreEmptyBeforeTheFirstGeneration)
 {
@@ -109,20 +94,13 @@ TEST(Square, CellsAreEmptyBeforeTheFirstGeneration)
     EXPECT_TRUE(m.model.LetterPool().empty());
 }
 
-struct FixedGenerator
+struct FixedGenerator : Named
 {
-    const char *name;
     std::vector<double> values;
     std::u16string letters;
 };
 
-void PrintTo(const FixedGenerator &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class Generation : public testing::TestWithParam<FixedGenerator>
-{ };
+using Generation = RowSuite<FixedGenerator>;
 
 TEST_P(Generation, LaysOutTheLettersByTheRule)
 {
@@ -134,30 +112,23 @@ TEST_P(Generation, LaysOutTheLettersByTheRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Square, Generation,
-                         testing::Values(FixedGenerator { "always_0_gives_alphabetical_order",
+                         testing::Values(FixedGenerator { { "always_0_gives_alphabetical_order" },
                                                           { 0.0 },
                                                           u"ABCDEFGHIKLMNOPQRSTUVWXYZ" },
                                          // 0.999 x 100 rounds to 100: 100 mod 25 = 0 takes A, then
                                          // 100 mod 24 = 4 takes F.
-                                         FixedGenerator { "always_0_999_rounds_up_to_100",
+                                         FixedGenerator { { "always_0_999_rounds_up_to_100" },
                                                           { 0.999 },
                                                           u"AFLQVBIRYHTEUMDCKSOXGNWPZ" }),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName);
 
-struct Rounding
+struct Rounding : Named
 {
-    const char *name;
     double u;
     std::u16string firstCell;
 };
 
-void PrintTo(const Rounding &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class RoundingHalfToEven : public testing::TestWithParam<Rounding>
-{ };
+using RoundingHalfToEven = RowSuite<Rounding>;
 
 // Which letter lands in cell 0 shows how u x 100 was rounded.
 TEST_P(RoundingHalfToEven, PicksTheFirstCell)
@@ -170,14 +141,14 @@ TEST_P(RoundingHalfToEven, PicksTheFirstCell)
 
 INSTANTIATE_TEST_SUITE_P(
         Square, RoundingHalfToEven,
-        testing::Values(Rounding { "r12_5_rounds_down_to_12", 0.125, u"N" }, // half up gives O
-                        Rounding { "r37_5_rounds_up_to_38_mod_25_is_13", 0.375, u"O" },
-                        Rounding { "r62_5_rounds_down_to_62_mod_25_is_12", 0.625, u"N" },
-                        Rounding { "r12_4_rounds_to_12", 0.124, u"N" },
-                        Rounding { "r12_6_rounds_to_13", 0.126, u"O" },
-                        Rounding { "r0_995_reaches_100", 0.995, u"A" },
-                        Rounding { "just_below_1", 0.9999999999999999, u"A" }),
-        [](const auto &info) { return std::string(info.param.name); });
+        testing::Values(Rounding { { "r12_5_rounds_down_to_12" }, 0.125, u"N" }, // half up gives O
+                        Rounding { { "r37_5_rounds_up_to_38_mod_25_is_13" }, 0.375, u"O" },
+                        Rounding { { "r62_5_rounds_down_to_62_mod_25_is_12" }, 0.625, u"N" },
+                        Rounding { { "r12_4_rounds_to_12" }, 0.124, u"N" },
+                        Rounding { { "r12_6_rounds_to_13" }, 0.126, u"O" },
+                        Rounding { { "r0_995_reaches_100" }, 0.995, u"A" },
+                        Rounding { { "just_below_1" }, 0.9999999999999999, u"A" }),
+        RowName);
 
 TEST(Square, EveryGenerationIsAPermutation)
 {
