@@ -10,37 +10,11 @@
 #if QT_CONFIG(thread)
 #include <QThreadPool>
 #endif
-#if defined(Q_OS_LINUX) && QT_CONFIG(thread)
-#define BIFID_FONT_CONFIGURATION_ASIDE
-#include <dlfcn.h>
-#include <thread>
-#endif
-
-namespace {
-
-#ifdef BIFID_FONT_CONFIGURATION_ASIDE
-// Fontconfig reads its configuration when the first font is looked up: a quarter of the whole
-// start, which a thread of its own can do while Qt connects to the display. Only where Qt uses
-// fontconfig, which is then loaded already.
-std::thread ReadFontConfigurationAside()
-{
-    void *library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    auto *init = library ? reinterpret_cast<int (*)()>(dlsym(library, "FcInit")) : nullptr;
-    if (!init)
-        return {};
-    return std::thread(init);
-}
-#endif
-
-} // namespace
 
 int main(int, char *[])
 {
     // The program takes no options, and Qt's own (-stylesheet FILE, -reverse ...) are not passed
     // on.
-#ifdef BIFID_FONT_CONFIGURATION_ASIDE
-    std::thread fontConfiguration = ReadFontConfigurationAside();
-#endif
     static char name[] = "bifid";
     static char *arguments[] = { name, nullptr };
     int count = 1;
@@ -61,11 +35,6 @@ int main(int, char *[])
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 #endif
 
-#ifdef BIFID_FONT_CONFIGURATION_ASIDE
-    // Before the window lays out its first text: two threads reading it at once read it twice.
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
-#endif
     ClockRandomSource random;
     CipherWindow window(random);
     ShowOnBrowserPage(window);
