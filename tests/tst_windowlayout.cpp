@@ -413,6 +413,54 @@ private slots:
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("ред 3, колона 2, код 32"));
         QCOMPARE(f.Label3(11)->toolTip(), QStringLiteral("буква N, ред 3, колона 2, код 32"));
     }
+
+    void captionsLabelTheirControls_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("boxToo"); // the control tells the relation from its end as well
+        QTest::newRow("input box") << "Label1(1)"
+                                   << "Text2(0)" << true;
+        QTest::newRow("output box") << "Label1(2)"
+                                    << "Text2(1)" << true;
+        QTest::newRow("letters of the text") << "Label4(0)"
+                                             << "List1(1)" << false;
+        QTest::newRow("codes") << "Label4(1)"
+                               << "List1(2)" << false;
+        QTest::newRow("new pairs") << "Label4(2)"
+                                   << "List1(3)" << false;
+        QTest::newRow("cipher letters") << "Label4(4)"
+                                        << "List1(4)" << false;
+    }
+
+    // A screen reader finds what a caption labels by the relation the caption tells (the lists
+    // keep names of their own beside it); each caption labels its own control and no other.
+    void captionsLabelTheirControls()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, control);
+        QFETCH(bool, boxToo);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleInterface *label =
+                QAccessible::queryAccessibleInterface(f.Find<QLabel>(caption));
+        QAccessibleInterface *labelled =
+                QAccessible::queryAccessibleInterface(f.Find<QWidget>(control));
+        QVERIFY(label && labelled);
+        const auto others = [](QAccessibleInterface *of, QAccessible::Relation relation) {
+            QList<QObject *> objects;
+            for (const auto &[other, kind] : of->relations(relation)) {
+                if (kind == relation)
+                    objects << other->object();
+            }
+            return objects;
+        };
+        // Qt names a relation by what the other end is: the control is what the caption
+        // labels, and the caption is the box's label.
+        QCOMPARE(others(label, QAccessible::Labelled), QList<QObject *> { labelled->object() });
+        if (boxToo)
+            QCOMPARE(others(labelled, QAccessible::Label), QList<QObject *> { label->object() });
+    }
 };
 
 QTEST_MAIN(WindowLayoutTest)

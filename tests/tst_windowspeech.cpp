@@ -306,7 +306,9 @@ private slots:
     void fullBoxIsToldOncePerRefusal_data()
     {
         QTest::addColumn<int>("filled"); // letters in the box before
-        QTest::addColumn<QStringList>("steps"); // typed text, or "paste:TEXT", or "Backspace"
+        // typed text, or "paste:TEXT", "Backspace", "Tab" (on to "Криптирай"), "click" (back
+        // into the box, at the end of its text)
+        QTest::addColumn<QStringList>("steps");
         QTest::addColumn<int>("times");
         QTest::addColumn<int>("length"); // of the text after
         QTest::newRow("letters typed past the limit") << 40 << QStringList { "bcd" } << 1 << 40;
@@ -318,6 +320,9 @@ private slots:
                 << 38 << QStringList { "paste:abcd", "ef" } << 1 << 40;
         QTest::newRow("refused, a letter taken back, refused again")
                 << 40 << QStringList { "b", "Backspace", "xy" } << 2 << 40;
+        // The text is the same, but the pupil has been elsewhere and is back: told anew.
+        QTest::newRow("refused, away with Tab, back by a click, refused again")
+                << 40 << QStringList { "b", "Tab", "click", "xy" } << 2 << 40;
     }
 
     void fullBoxIsToldOncePerRefusal()
@@ -328,6 +333,7 @@ private slots:
         QFETCH(int, length);
         WindowFixture f;
         QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
         QLineEdit *box = f.Text2(0);
         box->setFocus(Qt::OtherFocusReason);
         box->setText(QString(filled, u'a'));
@@ -338,6 +344,14 @@ private slots:
             QTRY_VERIFY(!AnnouncementWaiting());
             if (step == u"Backspace") {
                 QTest::keyClick(box, Qt::Key_Backspace);
+            } else if (step == u"Tab") {
+                QTest::keyClick(box, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), f.Command1(0));
+            } else if (step == u"click") {
+                QTest::mouseClick(box, Qt::LeftButton, {},
+                                  QPoint(box->width() - 4, box->height() / 2));
+                QCOMPARE(QApplication::focusWidget(), box);
+                QCOMPARE(box->cursorPosition(), int(box->text().size()));
             } else if (step.startsWith(u"paste:")) {
                 QGuiApplication::clipboard()->setText(step.mid(6));
                 QTest::keySequence(box, QKeySequence::Paste);
@@ -359,10 +373,12 @@ private slots:
         QTest::newRow("input box, one letter") << 0 << "R";
         QTest::newRow("input box, full") << 0 << QString(40, u'Q');
         QTest::newRow("output box, spelt") << 1 << "N N R K D I";
+        QTest::newRow("input box, empty") << 0 << "";
     }
 
     // A screen reader splits a line where its text attributes change, reading the runs it is
-    // told of from the first offset on: they must take in every character, the last one too.
+    // told of from the first offset on: they must take in every character, the last one too, and
+    // the caret's place after it.
     void boxTextIsOneAttributeRun()
     {
         QFETCH(int, box);
@@ -388,6 +404,15 @@ private slots:
             offset = end;
         }
         QCOMPARE(read, text);
+        // At the end of the text, where the caret stands after typing: a run that ends there.
+        const int count = told->characterCount();
+        int start = -1;
+        int end = -1;
+        told->attributes(count, &start, &end);
+        QVERIFY2(
+                start >= 0 && start <= count && end == count,
+                qPrintable(
+                        QStringLiteral("at the end, %1: %2 to %3").arg(count).arg(start).arg(end)));
     }
 
     void boxIsToldBeforeItsTextIsSelected_data()
@@ -591,6 +616,38 @@ private slots:
                  f.Label3(5 * row + column)->text());
     }
 
+    void squareHasNoCellPastItsEdges_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("column past the last, first row") << 0 << 5;
+        QTest::newRow("column past the last, middle row") << 2 << 5;
+        QTest::newRow("column past the last, last row") << 4 << 5;
+        QTest::newRow("row past the last") << 5 << 0;
+        QTest::newRow("both past the last") << 5 << 5;
+        QTest::newRow("column before the first") << 1 << -1;
+        QTest::newRow("row before the first") << -1 << 4;
+    }
+
+    // A screen reader that walks a row or a column on until it is told there is nothing more
+    // must not be handed a cell of the next row, or one of its own again.
+    void squareHasNoCellPastItsEdges()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleTableInterface *table =
+                QAccessible::queryAccessibleInterface(f.Find<QWidget>(QStringLiteral("Frame1")))
+                        ->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->cellAt(row, column), nullptr);
+        if (row < 0 || row >= 5)
+            QCOMPARE(table->rowDescription(row), QString());
+        if (column < 0 || column >= 5)
+            QCOMPARE(table->columnDescription(column), QString());
+    }
+
     void squareTreeHoldsTogether()
     {
         WindowFixture f;
@@ -618,20 +675,25 @@ private slots:
     void explanationLettersAreWhereDrawn_data()
     {
         QTest::addColumn<double>("scrolled"); // of the scroll bar's range
-        QTest::newRow("at the top") << 0.0;
-        QTest::newRow("in the middle") << 0.45;
-        QTest::newRow("at the bottom") << 1.0;
+        QTest::addColumn<int>("lines"); // or lines scrolled down, when not negative
+        QTest::newRow("at the top") << 0.0 << -1;
+        QTest::newRow("in the middle") << 0.45 << -1;
+        QTest::newRow("at the bottom") << 1.0 << -1;
+        // The document's margin leaves the last row of pixels of the line scrolled up in view.
+        QTest::newRow("first line all but scrolled out") << 0.0 << 1;
+        QTest::newRow("second paragraph all but scrolled out") << 0.0 << 4;
     }
 
     void explanationLettersAreWhereDrawn()
     {
         QFETCH(double, scrolled);
+        QFETCH(int, lines);
         WindowFixture f;
         QVERIFY(f.Ready());
         QPlainTextEdit *box = f.Text1();
         QScrollBar *bar = box->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
-        bar->setValue(int(bar->maximum() * scrolled));
+        bar->setValue(lines >= 0 ? lines : int(bar->maximum() * scrolled));
         const QImage image = box->viewport()->grab().toImage();
         const QRect view = box->viewport()->rect();
 

@@ -41,11 +41,15 @@ private:
 };
 
 // A platform whose capitals are anything at all, surrogates and values past Unicode included: the
-// rules must keep to A-Z whatever a platform's tables say.
+// rules must keep to A-Z whatever a platform's tables say. Only a capital's own capital is itself,
+// as in every real table; without that, no normalised text could stay as it is.
 class WildTextPlatform final : public TextPlatform
 {
 public:
-    char32_t UpperCase(char32_t c) const override { return (c * 2654435761u) & 0x1FFFFF; }
+    char32_t UpperCase(char32_t c) const override
+    {
+        return c >= U'A' && c <= U'Z' ? c : (c * 2654435761u) & 0x1FFFFF;
+    }
     std::u16string Composed(std::u16string_view text) const override
     {
         return std::u16string(text);

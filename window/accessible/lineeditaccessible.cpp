@@ -22,7 +22,9 @@ public:
 
     QString attributes(int offset, int *start, int *end) const override
     {
-        const QString attributes = m_qtText->attributes(Spelt() ? offset / 2 : offset, start, end);
+        const QString attributes = m_qtText->attributes(Shown(offset), start, end);
+        *start = Told(*start);
+        *end = Told(*end);
         const int count = characterCount();
         if ((Spelt() || (attributes.isEmpty() && *start >= *end)) && offset >= 0
             && offset < count) {
