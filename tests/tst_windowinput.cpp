@@ -389,6 +389,65 @@ private slots:
         QCOMPARE(f.ModelText2(CipherModel::InputText), box->text());
     }
 
+    // Past the limit, what a screen reader's edit added is cut from the end whole: a character
+    // outside the BMP there, just before the caret, goes with both its halves.
+    void screenReaderOverfillLeavesNoHalfCharacter_data()
+    {
+        QTest::addColumn<QString>("edit"); // insert, replace or set
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to"); // replace only
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+        const QString emoji = QStringLiteral("😀");
+        const QString a39(39, u'a');
+        QTest::newRow("insert at the end")
+                << "insert" << a39 << 39 << 0 << emoji + emoji << a39 + emoji << 41;
+        QTest::newRow("insert in the middle") << "insert" << a39 << 10 << 0 << u'x' + emoji
+                                              << a39.left(10) + u'x' + emoji + a39.left(28) << 13;
+        QTest::newRow("replace in the middle")
+                << "replace" << a39 << 10 << 11 << QStringLiteral("xy") + emoji
+                << a39.left(10) + QStringLiteral("xy") + emoji + a39.left(27) << 14;
+        QTest::newRow("insert after emoji") << "insert" << emoji.repeated(39) << 78 << 0
+                                            << u'b' + emoji << emoji.repeated(39) + u'b' << 79;
+        QTest::newRow("whole text set")
+                << "set" << QString() << 0 << 0 << QString(39, u'b') + emoji + emoji
+                << QString(39, u'b') + emoji << 41;
+    }
+
+    void screenReaderOverfillLeavesNoHalfCharacter()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, before);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, added);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        box->setText(before);
+        box->setFocus();
+        box->setCursorPosition(0);
+        QAccessibleInterface *told = QAccessible::queryAccessibleInterface(box);
+        if (edit == u"insert")
+            told->editableTextInterface()->insertText(from, added);
+        else if (edit == u"replace")
+            told->editableTextInterface()->replaceText(from, to, added);
+        else
+            told->setText(QAccessible::Value, added);
+        QVERIFY(!HasHalfCharacter(box->text()));
+        QCOMPARE(box->text(), expected);
+        QCOMPARE(f.ModelText2(CipherModel::InputText), expected);
+        // Nor a caret between the halves of one, which a screen reader would read as half of it.
+        const int at = box->cursorPosition();
+        QVERIFY(at <= 0 || at >= box->text().size() || !box->text()[at].isLowSurrogate());
+        QCOMPARE(at, caret);
+        QCOMPARE(told->textInterface()->cursorPosition(), caret);
+    }
+
     void pasteInTheMiddleKeepsTheStartOfThePaste()
     {
         WindowFixture f;

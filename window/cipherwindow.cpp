@@ -18,6 +18,7 @@
 #include "stepdescription.h"
 #include "steplistview.h"
 
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImageReader>
@@ -54,6 +55,26 @@ void SetBackground(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
+// A text wider than its label is drawn with its letters closer by as much as it lacks, and over a
+// pixel clear at each edge: the window's font draws "Шифър" 51.3 pixels wide in its header of
+// 49, which cut a pixel off each side. The font itself stays the window's.
+void KeepTextWhole(QLabel *label)
+{
+    const QString text = label->text();
+    const qsizetype gaps = text.size() - 1;
+    const qreal wide = QFontMetricsF(label->font()).horizontalAdvance(text);
+    const qreal room = label->width() - 2.5; // the clear edges, with the rounding at any scale
+    if (gaps < 1 || wide <= room)
+        return;
+    const qreal spacing = (room - wide) / qreal(gaps);
+    QFont closer = label->font();
+    closer.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    label->setFont(closer);
+    // Qt adds the spacing after the last letter too and centres that, which would leave the
+    // letters right of the middle by half of it.
+    label->setContentsMargins(0, 0, qRound(-spacing), 0);
+}
+
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
                   const QColor &background)
 {
@@ -62,6 +83,7 @@ QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, con
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
     SetBackground(label, background);
+    KeepTextWhole(label);
     return label;
 }
 
@@ -138,13 +160,14 @@ void CipherWindow::BuildControls()
     m_text2[0] = new InputLineEdit(CipherModel::MaxInputLength, this);
     m_text2[0]->setGeometry(Layout::InputBox);
     m_text2[1] = new QLineEdit(this);
+    TellLetterByLetter(m_text2[1]); // the ciphertext, to be written down
     m_text2[1]->setGeometry(Layout::OutputBox);
     m_text2[1]->setReadOnly(true);
     m_text2[1]->setMaxLength(CipherModel::MaxInputLength);
-    for (int index = 0; index < 2; ++index) {
+    for (int index = 0; index < 2; ++index)
         m_text2[index]->setObjectName(ArrayName("Text2", index));
-        SelectAfterFocusIsTold(m_text2[index]);
-    }
+    SelectAfterFocusIsTold(m_text2[CipherModel::InputText]);
+    EnterWithoutSelecting(m_text2[CipherModel::OutputText]);
     // The captions name the boxes: a screen reader hears them through the label relation.
     inputCaption->setBuddy(m_text2[0]);
     outputCaption->setBuddy(m_text2[1]);
@@ -312,6 +335,11 @@ void CipherWindow::MirrorSquare()
         m_label3[i]->setText(ToQString(m_model.Square().Cell(i)));
         m_label3[i]->setToolTip(CellDescription(m_model.Square(), i));
     }
+    // The square, by rows as "Чисти" tells it, heard with the explanation, where the focus is at
+    // start and where Tab comes back to: flat review cannot give it apart, as each of its rows
+    // shares a line of the screen with a step row.
+    m_text1->setAccessibleDescription(
+            QStringLiteral("Polybius квадрат: %1").arg(SquareAsTold(m_model.Square())));
 }
 
 void CipherWindow::MirrorText2(int index)

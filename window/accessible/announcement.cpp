@@ -4,7 +4,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -98,49 +97,42 @@ Announcement Told()
 
 #endif
 
-void Announce(const QString &message)
-{
-    QWidget *focus = QApplication::focusWidget();
-    QWidget *window = focus ? focus->window() : QApplication::activeWindow();
-    if (!window)
-        return;
-    Send(window, message);
-}
-
-// Orca 43 drops messages while it is far behind, and one press on "Чисти" brings it some thirty
-// events: after quick presses the last message, the one that says what the window now holds, was
-// lost. A message that comes within a moment of the one before waits until the presses stop, and
-// then the latest of them goes out alone.
-constexpr int QuickPressMs = 500;
+// Presses can come faster than a screen reader reads, and Orca 43 drops messages while it is far
+// behind: after quick presses it told a square that was no longer shown, or the same ciphertext
+// twice. So a message waits until the presses have paused, and only the latest of a burst goes
+// out, saying what the window holds then. Waiting for the event loop alone is not enough: the
+// presses of a burst come a tenth of a second apart, each handled long before the next arrives.
+constexpr int QuickPressMs = 400;
 
 class Hold final : public QObject
 {
 public:
-    explicit Hold(QWidget *window) : QObject(window)
+    explicit Hold(QWidget *window) : QObject(window), m_window(window)
     {
         setObjectName(QStringLiteral("AnnouncementHold"));
         m_timer.setSingleShot(true);
         m_timer.setInterval(QuickPressMs);
-        connect(&m_timer, &QTimer::timeout, this, [this] { Announce(m_held); });
+        connect(&m_timer, &QTimer::timeout, this, [this] { Send(m_window, m_held); });
     }
 
     void Tell(const QString &message)
     {
-        const bool quick = m_sinceLast.isValid() && m_sinceLast.elapsed() < QuickPressMs;
-        m_sinceLast.start();
-        if (!quick && !m_timer.isActive()) {
-            Announce(message);
-            return;
-        }
         m_held = message;
         m_timer.start();
     }
+    bool Holding() const { return m_timer.isActive(); }
 
 private:
-    QElapsedTimer m_sinceLast;
+    QWidget *m_window;
     QTimer m_timer;
     QString m_held;
 };
+
+Hold *HoldOf(QWidget *window)
+{
+    return dynamic_cast<Hold *>(window->findChild<QObject *>(QStringLiteral("AnnouncementHold"),
+                                                             Qt::FindDirectChildrenOnly));
+}
 
 void Tell(const QString &message)
 {
@@ -148,11 +140,20 @@ void Tell(const QString &message)
     QWidget *window = focus ? focus->window() : QApplication::activeWindow();
     if (!window)
         return;
-    auto *hold = dynamic_cast<Hold *>(window->findChild<QObject *>(
-            QStringLiteral("AnnouncementHold"), Qt::FindDirectChildrenOnly));
+    Hold *hold = HoldOf(window);
     if (!hold)
         hold = new Hold(window);
     hold->Tell(message);
+}
+
+// Each letter apart, so that a voice spells the text rather than reading it as a word in some
+// language of its guessing.
+QString Spelt(const QString &text)
+{
+    QStringList letters;
+    for (const QChar letter : text)
+        letters << letter;
+    return letters.join(u' ');
 }
 
 } // namespace
@@ -160,21 +161,22 @@ void Tell(const QString &message)
 void AnnounceCipherText(const QString &cipherText)
 {
     Tell(cipherText.isEmpty() ? QStringLiteral("криптиран текст: няма латински букви")
-                              : QStringLiteral("криптиран текст: %1").arg(cipherText));
+                              : QStringLiteral("криптиран текст: %1").arg(Spelt(cipherText)));
+}
+
+QString SquareAsTold(const PolybiusSquare &square)
+{
+    QStringList rows;
+    for (int row = 0; row < PolybiusSquare::Side; ++row)
+        rows << QStringLiteral("ред %1: %2")
+                        .arg(row + 1)
+                        .arg(Spelt(QString::fromStdU16String(square.RowText(row))));
+    return rows.join(QStringLiteral("; "));
 }
 
 void AnnounceCleared(const PolybiusSquare &square)
 {
-    // Row by row, each letter apart, so that it is spelt rather than read as a word.
-    QStringList rows;
-    for (int row = 0; row < PolybiusSquare::Side; ++row) {
-        QStringList letters;
-        for (int column = 0; column < PolybiusSquare::Side; ++column)
-            letters << QString::fromStdU16String(square.Cell(row * PolybiusSquare::Side + column));
-        rows << QStringLiteral("ред %1: %2").arg(row + 1).arg(letters.join(u' '));
-    }
-    Tell(QStringLiteral("полетата са празни, нов квадрат: %1")
-                 .arg(rows.join(QStringLiteral("; "))));
+    Tell(QStringLiteral("полетата са празни, нов квадрат: %1").arg(SquareAsTold(square)));
 }
 
 void AnnounceInputFull(int maxCharacters)
@@ -185,4 +187,13 @@ void AnnounceInputFull(int maxCharacters)
 Announcement LastAnnouncement()
 {
     return Told();
+}
+
+bool AnnouncementWaiting()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (const Hold *hold = HoldOf(window); hold && hold->Holding())
+            return true;
+    }
+    return false;
 }
