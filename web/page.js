@@ -223,8 +223,10 @@ function startPage() {
     clearTimeout(full);
     rules.encrypt();
     draw();
+    // Spelt, a space after each letter, as the window tells it: a screen reader would read the
+    // letters as a word.
     const cipherText = rules.text2(OUTPUT_TEXT);
-    say(cipherText ? `криптиран текст: ${cipherText}` : 'криптиран текст: няма латински букви');
+    say(cipherText ? `криптиран текст: ${[...cipherText].join(' ')}` : 'криптиран текст: няма латински букви');
   }
   function clear() {
     clearTimeout(full);

@@ -126,13 +126,13 @@ def take(browser, press, tap=None):
     press('Enter')
     square = first['square']
     want = steps(square, 'RODINA')
-    checks.expect('Return: the input normalised, the ciphertext, the four columns, told',
-                  ('RODINA', bifid(square, 'RODINA'), want, 'криптиран текст: ' + bifid(square, 'RODINA')),
+    checks.expect('Return: the input normalised, the ciphertext, the four columns, told spelt',
+                  ('RODINA', bifid(square, 'RODINA'), want, 'криптиран текст: ' + ' '.join(bifid(square, 'RODINA'))),
                   lambda: (lambda s: (s['input'], s['output'], s['lists'], s['status']))(state(browser)))
     browser.evaluate(WATCH_STATUS)
     tap('encrypt')
     checks.expect('"Криптирай" again: the same result, told again, the square kept',
-                  (bifid(square, 'RODINA'), square, ['криптиран текст: ' + bifid(square, 'RODINA')]),
+                  (bifid(square, 'RODINA'), square, ['криптиран текст: ' + ' '.join(bifid(square, 'RODINA'))]),
                   lambda: (lambda s: (s['output'], s['square'], json.loads(browser.evaluate(TOLD))))(state(browser)))
 
     tap('list-2', 2)

@@ -27,7 +27,7 @@ import cdp  # noqa: E402
 import lesson  # noqa: E402
 from checks import check, done  # noqa: E402
 
-CIPHER_HEARD = re.compile(r'криптиран текст: ([A-IK-Z]{6})')
+CIPHER_HEARD = re.compile(r'криптиран текст: ([A-IK-Z](?: [A-IK-Z]){5})')  # spelt, as the window tells it
 OUTPUT_VALUE = "document.getElementById('output').value"
 PICKED = "JSON.stringify([...document.querySelectorAll('[aria-selected=true]')].map(o => o.id))"
 # In the window's order, what Down from the page's top must bring, each after the one before.
@@ -182,7 +182,7 @@ def take_lesson(orca, browser, name, url):
     said = ' | '.join(orca.spoken()[len(orca.spoken()) - 4:])
     check("%s: the normalised input heard whole: '%s'" % (name, said), True, 'RODINA' in said)
     check('%s: the ciphertext heard is the output box\'s' % name, browser.evaluate(OUTPUT_VALUE),
-          told.group(1) if told else None)
+          told.group(1).replace(' ', '') if told else None)
     hears('the same result told again after Return again', CIPHER_HEARD.pattern, lambda: keys('Return'))
     hears('Tab to "Криптирай"', 'Криптирай', lambda: keys('Tab'))
     hears('the ciphertext after Space on "Криптирай"', CIPHER_HEARD.pattern, lambda: keys('space'))
