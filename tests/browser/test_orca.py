@@ -212,21 +212,27 @@ def take_lesson(orca, browser, name, url):
     square = lesson.state(browser)['square']
     keys('Insert+a')  # browse mode
     orca.silence()
-    hears('t: the square\'s table', 'Polybius квадрат', lambda: keys('t'))
-    # Down to the first row of letters (read with each column's number), then Right into one of
-    # its cells, until Orca says a single letter.
-    presses_until('column header', 'Down', 4)
-    for _ in range(4):
-        start = len(orca.spoken())
-        keys('Right')
-        orca.silence()
-        if any(re.fullmatch(r'[A-IK-Z]\.?', u.strip()) for u in orca.spoken()[start:]):
+    # Into the table (t), down to its first row of letters (read with each column's number),
+    # Right into one of its cells until Orca says a single letter, then table navigation.
+    # Chromium sometimes leaves Orca's caret where Orca says "Not in a table" at the first
+    # Alt+Shift key: the whole approach is tried again, three times at most, and each try shown.
+    for attempt in range(3):
+        hears('t: the square\'s table', 'Polybius квадрат', lambda: keys('t'))
+        presses_until('column header', 'Down', 4)
+        for _ in range(4):
+            start = len(orca.spoken())
+            keys('Right')
+            orca.silence()
+            if any(re.fullmatch(r'[A-IK-Z]\.?', u.strip()) for u in orca.spoken()[start:]):
+                break
+        since = len(orca.spoken())
+        for key in ('alt+shift+Down', 'alt+shift+Right', 'alt+shift+Down', 'alt+shift+Right'):
+            keys(key)
+            orca.silence()
+        said = ' | '.join(orca.spoken()[since:])
+        if 'Not in a table' not in said:
             break
-    since = len(orca.spoken())
-    for key in ('alt+shift+Down', 'alt+shift+Right', 'alt+shift+Down', 'alt+shift+Right'):
-        keys(key)
-        orca.silence()
-    said = ' | '.join(orca.spoken()[since:])
+        print("         (%s, try %d: '%s')" % (name, attempt + 1, said), flush=True)
     # Each cell its letter; a row's or a column's number as it changes.
     letters = re.findall(r'(?:^|\| )([A-IK-Z])\.?(?= \||$)', said)
     numbers = re.findall(r'(?:^|\| )([1-5])\.?(?= |$)', said)
