@@ -6,6 +6,7 @@
 #include "accessible/lineeditaccessible.h"
 #include "accessible/plaintextaccessible.h"
 #include "accessible/selectafterfocus.h"
+#include "accessible/steplistaccessible.h"
 #include "explanation.h"
 #include "focusmark.h"
 #include "framestyle.h"
@@ -106,6 +107,7 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(pare
     InstallPlainTextAccessible();
     InstallInputAccessible();
     InstallLineEditAccessible();
+    InstallStepListAccessible();
 
     BuildControls();
     SetTabOrder();

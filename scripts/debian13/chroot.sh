@@ -13,14 +13,13 @@ debian13_suite=trixie
 debian13_mounted=()
 
 # The chroot's packages: packages.txt, less what serves only checks that run on this machine,
-# plus what the browser build needs. A package renamed in trixie would be mapped here too.
+# plus what the browser and Windows builds need. A package renamed in trixie would be mapped here too.
 debian13_not_in_chroot=(
     clang-format                    # the format check
     clang libclang-rt-dev           # the fuzz build
     file desktop-file-utils appstream lintian man-db # the .deb's own checks
     debootstrap                     # makes this chroot
     valgrind faketime               # benchmarks, which the chroot does not run
-    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis # the Windows build and its tests
     chromium firefox-esr python3-websocket # the browser tests, which run on this machine
     brotli python3-fonttools        # the browser build's packed copies and face, made on this machine
 )
@@ -28,10 +27,18 @@ debian13_browser_build=(
     emscripten                      # the compiler for WebAssembly; Qt's host tools are qt6-base-dev's
     fonts-liberation                # the font that the browser build carries inside itself
 )
+# Qt 6.8 for Windows is built with the host tools of this release's Qt, so the Windows build, its
+# tests under wine 10 (the first wine with UI Automation for a client) and its installer are
+# all made here.
+debian13_windows_build=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools # the cross compiler, and its objdump
+    wine wine64                     # the tests, the installer's run and the UI Automation check
+    nsis                            # the installer
+)
 debian13_packages() {
     { sed -e 's/#.*//' -e 's/[[:space:]]//g' "$1/packages.txt" | grep -v '^$' |
         grep -vxF -f <(printf '%s\n' "${debian13_not_in_chroot[@]}")
-      printf '%s\n' "${debian13_browser_build[@]}"; } | sort -u
+      printf '%s\n' "${debian13_browser_build[@]}" "${debian13_windows_build[@]}"; } | sort -u
 }
 
 # Qt's Emscripten detection wants an emsdk folder: upstream/emscripten, and a .emscripten beside it
