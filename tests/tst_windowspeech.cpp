@@ -170,6 +170,7 @@ private slots:
         QFETCH(QString, message);
         WindowFixture f;
         QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.Text2(0)->setText(typed);
         QWidget *focus = f.Text2(0);
         Qt::Key key = Qt::Key_Return;

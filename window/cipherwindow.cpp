@@ -274,11 +274,11 @@ void CipherWindow::OnCommandClick(int index)
         m_model.EncryptText();
         // A text that was already reduced is not set anew: show it from its first letter too.
         m_text2[CipherModel::InputText]->setCursorPosition(0);
-        AnnounceCipherText(m_model.Text2(CipherModel::OutputText));
+        AnnounceCipherText(this, m_model.Text2(CipherModel::OutputText));
         break;
     case 1:
         m_model.ClearAll();
-        AnnounceCleared(m_model.Square());
+        AnnounceCleared(this, m_model.Square());
         break;
     default:
         break;

@@ -3,7 +3,6 @@
 #include "polybiussquare.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
@@ -98,15 +97,6 @@ Announcement Told()
 
 #endif
 
-void Announce(const QString &message)
-{
-    QWidget *focus = QApplication::focusWidget();
-    QWidget *window = focus ? focus->window() : QApplication::activeWindow();
-    if (!window)
-        return;
-    Send(window, message);
-}
-
 // Orca 43 drops messages while it is far behind, and one press on "Чисти" brings it some thirty
 // events: after quick presses the last message, the one that says what the window now holds, was
 // lost. A message that comes within a moment of the one before waits until the presses stop, and
@@ -116,12 +106,12 @@ constexpr int QuickPressMs = 500;
 class Hold final : public QObject
 {
 public:
-    explicit Hold(QWidget *window) : QObject(window)
+    explicit Hold(QWidget *window) : QObject(window), m_window(window)
     {
         setObjectName(QStringLiteral("AnnouncementHold"));
         m_timer.setSingleShot(true);
         m_timer.setInterval(QuickPressMs);
-        connect(&m_timer, &QTimer::timeout, this, [this] { Announce(m_held); });
+        connect(&m_timer, &QTimer::timeout, this, [this] { Send(m_window, m_held); });
     }
 
     void Tell(const QString &message)
@@ -129,7 +119,7 @@ public:
         const bool quick = m_sinceLast.isValid() && m_sinceLast.elapsed() < QuickPressMs;
         m_sinceLast.start();
         if (!quick && !m_timer.isActive()) {
-            Announce(message);
+            Send(m_window, message);
             return;
         }
         m_held = message;
@@ -137,15 +127,17 @@ public:
     }
 
 private:
+    QWidget *m_window;
     QElapsedTimer m_sinceLast;
     QTimer m_timer;
     QString m_held;
 };
 
-void Tell(const QString &message)
+// Told in the window of the control pressed, whether or not that window is still the active one
+// when the message goes out (a pupil may have moved on, or the desktop may have taken the focus).
+void Tell(QWidget *from, const QString &message)
 {
-    QWidget *focus = QApplication::focusWidget();
-    QWidget *window = focus ? focus->window() : QApplication::activeWindow();
+    QWidget *window = from ? from->window() : nullptr;
     if (!window)
         return;
     auto *hold = dynamic_cast<Hold *>(window->findChild<QObject *>(
@@ -157,13 +149,14 @@ void Tell(const QString &message)
 
 } // namespace
 
-void AnnounceCipherText(const QString &cipherText)
+void AnnounceCipherText(QWidget *from, const QString &cipherText)
 {
-    Tell(cipherText.isEmpty() ? QStringLiteral("криптиран текст: няма латински букви")
+    Tell(from,
+         cipherText.isEmpty() ? QStringLiteral("криптиран текст: няма латински букви")
                               : QStringLiteral("криптиран текст: %1").arg(cipherText));
 }
 
-void AnnounceCleared(const PolybiusSquare &square)
+void AnnounceCleared(QWidget *from, const PolybiusSquare &square)
 {
     // Row by row, each letter apart, so that it is spelt rather than read as a word.
     QStringList rows;
@@ -173,13 +166,14 @@ void AnnounceCleared(const PolybiusSquare &square)
             letters << square.Cell(row * PolybiusSquare::Side + column);
         rows << QStringLiteral("ред %1: %2").arg(row + 1).arg(letters.join(u' '));
     }
-    Tell(QStringLiteral("полетата са празни, нов квадрат: %1")
+    Tell(from,
+         QStringLiteral("полетата са празни, нов квадрат: %1")
                  .arg(rows.join(QStringLiteral("; "))));
 }
 
-void AnnounceInputFull(int maxCharacters)
+void AnnounceInputFull(QWidget *from, int maxCharacters)
 {
-    Tell(QStringLiteral("полето е пълно: най-много %1 знака").arg(maxCharacters));
+    Tell(from, QStringLiteral("полето е пълно: най-много %1 знака").arg(maxCharacters));
 }
 
 Announcement LastAnnouncement()
