@@ -49,5 +49,5 @@ done
 for dpi in 96 144; do
     echo "== windows: what a screen reader is told, at $dpi dpi"
     run "BIFID_WINE_DESKTOP=1 scripts/windows/wine-env.sh '$root/build/windows/wine/uia-$dpi' $dpi -- \
-        tests/windows/uia.sh '$root/$installer' $dpi '$root/build/windows/tests/uiacheck.exe'"
+        tests/windows/uia.sh '$root/$installer' $dpi '$root/build/windows/uiacheck.exe'"
 done
