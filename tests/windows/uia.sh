@@ -23,7 +23,8 @@ check "the installed Qt is 6.8 or later" yes \
 
 # The client's standard output is its report; wine's trace goes to standard error.
 status=0
-(cd "$work" && WINEDEBUG=-all,fixme+uiautomation wine "$client" 'C:\Program Files\Bifid\bin\bifid.exe' "$dpi") \
+# A client that hangs (or a crash that waits on wine's debugger) fails after a few minutes.
+(cd "$work" && WINEDEBUG=-all,fixme+uiautomation timeout 240 wine "$client" 'C:\Program Files\Bifid\bin\bifid.exe' "$dpi") \
     >"$work/report" 2>"$work/trace" || status=$?
 tr -d '\r' <"$work/report" | grep -v '^[0-9]* passed, [0-9]* failed$' || true
 read -r client_passes client_failures < <(tr -d '\r' <"$work/report" |

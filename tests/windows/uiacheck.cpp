@@ -679,7 +679,9 @@ int wmain(int argc, wchar_t **argv)
             std::vector<std::wstring> expected;
             for (const std::wstring &name : ListNames) {
                 const std::vector<const Element *> its = tree.Rows(name);
-                expected.push_back(L"ListItem " + its[row]->name + L" in " + name);
+                expected.push_back(L"ListItem "
+                                   + (its.size() > row ? its[row]->name : std::wstring(L"?"))
+                                   + L" in " + name);
             }
             std::sort(expected.begin(), expected.end());
             Check("a pick of step " + std::to_string(row + 1) + " in " + Utf8(ListNames[list])
@@ -697,7 +699,9 @@ int wmain(int argc, wchar_t **argv)
                                                        tree.Rows(ListNames[2]),
                                                        tree.Rows(ListNames[3]) };
         const auto rowOf = [&](int list) {
-            return L"ListItem " + fourth[list][3]->name + L" in " + ListNames[list];
+            const auto &rows = fourth[list];
+            return L"ListItem " + (rows.size() > 3 ? rows[3]->name : std::wstring(L"?")) + L" in "
+                    + ListNames[list];
         };
         // From the last list picked in, the fourth.
         const std::vector<std::wstring> picked {
