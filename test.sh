@@ -14,7 +14,7 @@ git ls-files -- '*.cpp' '*.h' | xargs -r clang-format --dry-run --Werror
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
-for preset in default asan fuzz; do
+for preset in core default asan fuzz; do
     echo "== $preset"
     cmake --workflow --preset "$preset"
 done

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -183,17 +183,13 @@ long WindowWatch::PeakResidentKiB() const
 
 double WindowWatch::ProcessorMilliseconds() const
 {
-    const std::filesystem::path tasks = "/proc/" + std::to_string(m_pid) + "/task";
-    std::error_code error;
-    double nanoseconds = 0;
-    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        double running = 0;
-        if (!(schedstat >> running))
-            return -1;
-        nanoseconds += running;
-    }
-    return error ? -1 : nanoseconds / 1e6;
+    // The process's own clock: every thread's time, those that have ended too (a thread's
+    // schedstat goes with it).
+    clockid_t clock = 0;
+    timespec used {};
+    if (m_pid <= 0 || clock_getcpuclockid(m_pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return -1;
+    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
 }
 
 void WindowWatch::Stop()

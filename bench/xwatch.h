@@ -54,8 +54,9 @@ public:
     // Peak resident memory of the program so far (VmHWM), in KiB; -1 when it cannot be read.
     long PeakResidentKiB() const;
 
-    // Time the program's threads have run on a processor so far, in milliseconds (schedstat): less
-    // moved by a busy machine than the wall-clock times. -1 when it cannot be read.
+    // Time the program's threads have run on a processor so far, in milliseconds (the process's
+    // CPU-time clock): less moved by a busy machine than the wall-clock times. -1 when it cannot
+    // be read.
     double ProcessorMilliseconds() const;
 
     // Ends the program (SIGTERM) and reaps it.

@@ -1,9 +1,8 @@
 #include "ciphermodel.h"
 
 #include "randomsource.h"
-#include "uppercase.h"
-
-#include <QList>
+#include "textplatform.h"
+#include "utf16.h"
 
 #include <cmath>
 
@@ -26,22 +25,53 @@ int PairStart(int k)
     return 2 * k;
 }
 
-} // namespace
-
-CipherModel::CipherModel(RandomSource &random, QObject *parent) : QObject(parent), m_random(random)
-{ }
-
-void CipherModel::SetText2(int index, const QString &text)
+// Plain decimal, no sign, blanks or leading zeros: the form of every number in the lists.
+std::u16string DecimalText(int value)
 {
-    if (m_text2.at(index) == text)
-        return;
-    m_text2.at(index) = text;
-    emit text2Changed(index);
+    std::u16string text;
+    do {
+        text.insert(text.begin(), char16_t(u'0' + value % 10));
+        value /= 10;
+    } while (value > 0);
+    return text;
 }
 
-void CipherModel::SetInputText(const QString &text)
+int DecimalValue(std::u16string_view digits)
 {
-    SetText2(InputText, text);
+    int value = 0;
+    for (const char16_t digit : digits)
+        value = value * 10 + (digit - u'0');
+    return value;
+}
+
+// Told of every change when no view listens.
+struct Nobody final : CipherModelListener
+{ };
+Nobody g_nobody;
+
+} // namespace
+
+CipherModel::CipherModel(RandomSource &random, const TextPlatform &text)
+    : m_random(random), m_text(text), m_listener(&g_nobody)
+{ }
+
+void CipherModel::SetListener(CipherModelListener *listener)
+{
+    m_listener = listener ? listener : &g_nobody;
+}
+
+void CipherModel::SetText2(int index, std::u16string text)
+{
+    std::u16string &held = m_text2.at(std::size_t(index));
+    if (held == text)
+        return;
+    held = std::move(text);
+    m_listener->Text2Changed(index);
+}
+
+void CipherModel::SetInputText(std::u16string text)
+{
+    SetText2(InputText, std::move(text));
 }
 
 void CipherModel::SelectStep(int row)
@@ -51,12 +81,12 @@ void CipherModel::SelectStep(int row)
     for (StepList &list : m_list1)
         changed = list.SetSelectedRow(row) || changed;
     if (changed)
-        emit selectedStepChanged();
+        m_listener->SelectedStepChanged();
 }
 
 CipherModel::StepOrigin CipherModel::OriginOfStep(int step) const
 {
-    const int code = List1(2).Entry(step).toInt();
+    const int code = DecimalValue(List1(2).Entry(step));
     return { RowDigit(code), ColumnDigit(code), PairStart(step) + 1, PairStart(step) + 2 };
 }
 
@@ -72,7 +102,7 @@ void CipherModel::LocateLetter()
         if (m_square.Cell(i) == m_currentLetter) {
             m_currentRow = PolybiusSquare::RowOf(i);
             m_currentColumn = PolybiusSquare::ColumnOf(i);
-            m_currentCode = qint16(PolybiusSquare::CodeOf(i));
+            m_currentCode = std::int16_t(PolybiusSquare::CodeOf(i));
         }
     }
 }
@@ -81,9 +111,9 @@ void CipherModel::GenerateSquare()
 {
     m_letterPool.clear();
     for (char16_t k = 0; k <= 25; ++k) {
-        const QString letter(QChar(char16_t(u'A' + k)));
+        const std::u16string letter(1, char16_t(u'A' + k));
         if (letter != u"J")
-            m_letterPool.append(letter);
+            m_letterPool.push_back(letter);
     }
 
     for (int i = 0; i < PolybiusSquare::CellCount - 1; ++i) {
@@ -92,26 +122,26 @@ void CipherModel::GenerateSquare()
         // The square depends on this exact rule: u x 100 rounded half to even (the default
         // floating-point rounding), giving 0..100, then reduced mod the letters left.
         const int r = int(std::nearbyint(u * 100.0)) % m;
-        m_square.SetCell(i, m_letterPool.at(r));
-        m_letterPool.removeAt(r);
+        m_square.SetCell(i, m_letterPool.at(std::size_t(r)));
+        m_letterPool.erase(m_letterPool.begin() + r);
     }
     m_square.SetCell(PolybiusSquare::CellCount - 1, m_letterPool.at(0));
     m_letterPool.clear();
-    emit squareChanged();
+    m_listener->SquareChanged();
 }
 
 void CipherModel::NormalizeInput()
 {
     // Composed first: "é" typed as e and a combining accent is the one letter it shows, and goes
     // as a whole, as the precomposed "é" does, rather than leaving its E behind.
-    const QString upper =
-            UpperCaseEachCharacter(m_text2[InputText].normalized(QString::NormalizationForm_C));
-    QString result;
-    for (const char32_t c : QStringView(upper).toUcs4()) {
+    const std::u16string composed = m_text.Composed(m_text2[InputText]);
+    std::u16string result;
+    Utf16::ForEachCharacter(composed, [this, &result](char32_t character) {
+        const char32_t c = m_text.UpperCase(character);
         if (c >= U'A' && c <= U'Z')
-            result += c == U'J' ? QChar(u'I') : QChar(char16_t(c));
-    }
-    SetText2(InputText, result);
+            result += c == U'J' ? u'I' : char16_t(c);
+    });
+    SetText2(InputText, std::move(result));
 }
 
 void CipherModel::EncryptText()
@@ -119,42 +149,43 @@ void CipherModel::EncryptText()
     NormalizeInput();
     ClearStepLists();
 
-    const QString text = m_text2[InputText];
+    const std::u16string text = m_text2[InputText];
     const int n = int(text.size()); // only letters A-Z remain, one UTF-16 unit each
 
     for (int i = 0; i < n; ++i) {
-        m_currentLetter = text.at(i);
+        m_currentLetter = std::u16string(1, text[std::size_t(i)]);
         LocateLetter();
         StepListAt(1).Append(m_currentLetter);
-        StepListAt(2).Append(QString::number(m_currentCode));
+        StepListAt(2).Append(DecimalText(m_currentCode));
     }
 
     // Row digits of all letters, then their column digits; the codes are read back from the list.
-    QString digits;
+    std::u16string digits;
     for (int i = 0; i < n; ++i)
-        digits += QString::number(RowDigit(StepListAt(2).Entry(i).toInt()));
+        digits += DecimalText(RowDigit(DecimalValue(StepListAt(2).Entry(i))));
     for (int i = 0; i < n; ++i)
-        digits += QString::number(ColumnDigit(StepListAt(2).Entry(i).toInt()));
+        digits += DecimalText(ColumnDigit(DecimalValue(StepListAt(2).Entry(i))));
 
-    QString cipherText;
+    std::u16string cipherText;
     for (int i = 0; i < n; ++i) {
-        const int p = QStringView(digits).mid(PairStart(i), 2).toInt();
+        const int p =
+                DecimalValue(std::u16string_view(digits).substr(std::size_t(PairStart(i)), 2));
         m_currentColumn = ColumnDigit(p);
         m_currentRow = RowDigit(p);
         m_currentLetter = m_square.Cell(PolybiusSquare::CellAt(m_currentRow, m_currentColumn));
-        StepListAt(3).Append(QString::number(p));
+        StepListAt(3).Append(DecimalText(p));
         cipherText += m_currentLetter;
         StepListAt(4).Append(m_currentLetter);
     }
 
     AnnounceStepLists();
-    SetText2(OutputText, cipherText);
+    SetText2(OutputText, std::move(cipherText));
 }
 
 void CipherModel::ClearAll()
 {
-    SetText2(InputText, QString());
-    SetText2(OutputText, QString());
+    SetText2(InputText, {});
+    SetText2(OutputText, {});
     ClearStepLists();
     AnnounceStepLists();
     GenerateSquare();
@@ -169,5 +200,5 @@ void CipherModel::ClearStepLists()
 void CipherModel::AnnounceStepLists()
 {
     for (int index = FirstStepList; index <= LastStepList; ++index)
-        emit list1Changed(index);
+        m_listener->List1Changed(index);
 }

@@ -1,9 +1,9 @@
 #include "polybiussquare.h"
 
-QString PolybiusSquare::RowText(int row) const
+std::u16string PolybiusSquare::RowText(int row) const
 {
-    QString text;
+    std::u16string text;
     for (int column = 0; column < Side; ++column)
-        text += m_cells.at(row * Side + column);
+        text += Cell(row * Side + column);
     return text;
 }

@@ -1,9 +1,8 @@
 // The 5 x 5 table of letters, cells 0 to 24 in row-major order, and its numbering.
 #pragma once
 
-#include <QString>
-
 #include <array>
+#include <string>
 
 class PolybiusSquare
 {
@@ -17,12 +16,12 @@ public:
     static constexpr int CellAt(int row1, int column1) { return (row1 - 1) * Side + column1 - 1; }
     static constexpr int CodeOf(int cell) { return (RowOf(cell) + 1) * 10 + ColumnOf(cell) + 1; }
 
-    const QString &Cell(int cell) const { return m_cells.at(cell); }
-    void SetCell(int cell, const QString &text) { m_cells.at(cell) = text; }
+    const std::u16string &Cell(int cell) const { return m_cells.at(std::size_t(cell)); }
+    void SetCell(int cell, std::u16string text) { m_cells.at(std::size_t(cell)) = std::move(text); }
 
     // The five rows as five-letter texts, for showing and comparing a whole square at once.
-    QString RowText(int row) const;
+    std::u16string RowText(int row) const;
 
 private:
-    std::array<QString, CellCount> m_cells;
+    std::array<std::u16string, CellCount> m_cells;
 };

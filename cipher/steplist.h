@@ -2,8 +2,8 @@
 // selected row.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 class StepList
 {
@@ -11,16 +11,16 @@ public:
     static constexpr int NoRow = -1;
 
     int Count() const { return int(m_entries.size()); }
-    const QString &Entry(int row) const { return m_entries.at(row); }
-    const QStringList &Entries() const { return m_entries; }
+    const std::u16string &Entry(int row) const { return m_entries.at(std::size_t(row)); }
+    const std::vector<std::u16string> &Entries() const { return m_entries; }
     int SelectedRow() const { return m_selectedRow; }
 
-    void Append(const QString &entry) { m_entries.append(entry); }
+    void Append(std::u16string entry) { m_entries.push_back(std::move(entry)); }
     void Clear();
     // Rows outside the list are refused, so the selection always names an entry or nothing.
     bool SetSelectedRow(int row);
 
 private:
-    QStringList m_entries;
+    std::vector<std::u16string> m_entries;
     int m_selectedRow = NoRow;
 };

@@ -133,18 +133,20 @@ typed() { # typed NAME TEXT WAIT-FOR
 }
 
 step_heard="стъпка [0-9]+ от"
+# The ciphertext and the square are spelt, a letter at a time: N letters of the cipher's alphabet.
+spelt() { echo "[A-IK-Z]( [A-IK-Z]){$(($1 - 1))}"; }
 press "Tab to the input box" "текст за криптиране" Tab
 typed "typed Rodina" "Rodina" "(^|\| )a "
-press "Return" "криптиран текст: [A-IK-Z]" Return
+press "Return" "криптиран текст: [A-IK-Z] " Return
 press "Tab to the encrypt button" "Криптирай" Tab
-press "Space on the encrypt button" "криптиран текст: [A-IK-Z]" space
+press "Space on the encrypt button" "криптиран текст: [A-IK-Z] " space
 press "Tab to the clear button" "Чисти" Tab
 press "Tab to the text's letters" "Буква на текста" Tab
 press "Down in the text's letters" "$step_heard" Down
 press "Down again in the text's letters" "$step_heard" Down
 press "Tab to the codes" "Номер.*$step_heard" Tab
 press "Down in the codes" "$step_heard" Down
-press "Tab to the output box" "криптиран текст.*[A-IK-Z]{6}" Tab
+press "Tab to the output box" "криптиран текст.*$(spelt 6)" Tab
 press "Tab to the pairs" "Шифър.*$step_heard" Tab
 press "Down in the pairs" "$step_heard" Down
 press "Tab to the cipher letters" "Буква на шифъра.*$step_heard" Tab
@@ -163,8 +165,7 @@ press "Ctrl+End in the explanation" "control" ctrl+End
 press "Tab back to the input box, now full" "текст за криптиране" Tab
 # Typing replaces the selected text; ten letters four times fill the box, the last two are refused.
 typed "typed past the limit" "abcdefghikabcdefghikabcdefghikabcdefghiklm" "40 знака"
-press "Two Returns 0.1 s apart" "криптиран текст: [A-IK-Z]{40}.*криптиран текст: [A-IK-Z]{40}" \
-    Return Return
+press "Two Returns 0.1 s apart" "криптиран текст: $(spelt 40)" Return Return
 press "Tab to the encrypt button again" "Криптирай" Tab
 press "Shift+Tab back to the input box" "текст за криптиране" shift+Tab
 press "Tab to the encrypt button once more" "Криптирай" Tab
@@ -177,6 +178,8 @@ press "Ten quick Spaces on the clear button" "празни.*ред 5" \
 press "Flat review: the clear button's line" "Чисти" KP_Up
 press "Flat review: the item before" "(^|\| )[A-IK-Z]\.? \|" KP_Left
 press "Flat review: the cell, where it stands" "колона" KP_Insert+KP_Begin
+# The square told with the explanation, as at start, is the one now shown.
+press "Shift+Tab back to the explanation" "Polybius квадрат: ред 1" shift+Tab shift+Tab shift+Tab
 mark end >/dev/null
 
 # Orca writes its debug file in blocks: read it only once Orca has ended. It takes a signal only
@@ -240,10 +243,14 @@ fi
 
 hears "start" "Информатика - криптиране"
 hears "start" "Обяснение"
+# The square, before any press, row by row and spelt, with the explanation where the focus is.
+row="[A-IK-Z]( [A-IK-Z]){4}"
+square="Polybius квадрат: ред 1: $row; ред 2: $row; ред 3: $row; ред 4: $row; ред 5: $row"
+hears "start" "$square"
 hears "Tab to the input box" "текст за криптиране"
-hears "Return" "криптиран текст: [A-IK-Z]{6}"
+hears "Return" "криптиран текст: $(spelt 6)"
 hears "Tab to the encrypt button" "Криптирай"
-hears "Space on the encrypt button" "криптиран текст: [A-IK-Z]{6}"
+hears "Space on the encrypt button" "криптиран текст: $(spelt 6)"
 hears "Tab to the clear button" "Чисти"
 hears "Tab to the text's letters" "Буква на текста"
 step() { # step N LETTER FIRST-DIGIT: the whole of step N, its letter and its pair's two digits
@@ -256,6 +263,10 @@ hears "Tab to the codes" "Номер"
 hears "Tab to the codes" "(^|\| )[1-5][1-5]\.? \| $(step 2 O 3)"
 hears "Down in the codes" "(^|\| )[1-5][1-5]\.? \| $(step 3 D 5)"
 hears "Tab to the output box" "криптиран текст"
+hears "Tab to the output box" "(^|\| )$(spelt 6)\.? \|"
+# Entered by Tab, nothing is selected, and so nothing is taken away on leaving.
+not_hears "Tab to the output box" "(^|\| )selected|избран"
+not_hears "Tab to the pairs" "unselected|не е избран"
 hears "Tab to the pairs" "Шифър"
 hears "Tab to the pairs" "(^|\| )[1-5][1-5]\.? \| $(step 3 D 5)"
 hears "Down in the pairs" "(^|\| )[1-5][1-5]\.? \| $(step 4 I 7)"
@@ -293,13 +304,13 @@ hears_times "Shift+Tab back to the input box" "ABCDEFGHIK[A-Z]*" 1
 hears_times "Shift+Tab back to the input box" "$full" 1
 # The box full: told once for the two letters refused.
 hears_times "typed past the limit" "40 знака" 1
-# Every press is answered with its words, and the last with what the window holds.
+# Quick presses are answered once, with what the window holds after the last.
 empty="(^|\| )(notification|известяване)\.? (\||$)"
-hears_times "Two Returns 0.1 s apart" "криптиран текст: [A-IK-Z]{40}" 2
+hears_times "Two Returns 0.1 s apart" "криптиран текст: $(spelt 40)" 1
 not_hears "Two Returns 0.1 s apart" "$empty"
-row="[A-IK-Z]( [A-IK-Z]){4}"
 hears "Space on the clear button" "празни.*квадрат: ред 1: $row; ред 2: $row; ред 3: $row; ред 4: $row; ред 5: $row"
-hears "Ten quick Spaces on the clear button" "празни.*квадрат: ред 1: $row.*ред 5: $row"
+hears_times "Ten quick Spaces on the clear button" "нов квадрат" 1
+hears "Ten quick Spaces on the clear button" "нов квадрат: ред 1: $row; ред 2: $row; ред 3: $row; ред 4: $row; ред 5: $row"
 not_hears "Ten quick Spaces on the clear button" "$empty"
 # The square's last row in flat review, headed by its number, with nothing from the scrolled
 # explanation beside it, and the same as the last message's.
@@ -319,6 +330,15 @@ hears "Flat review: the item before" "(^|\| )${cell:-?}\.? \|"
 hears "Flat review: the cell, where it stands" "ред 5"
 hears "Flat review: the cell, where it stands" "колона 5"
 hears "Flat review: the cell, where it stands" "(^|[ |])${cell:-?}([ .|]|$)"
+# The square heard with the explanation is the one shown, the last message's.
+again=$(heard "Shift+Tab back to the explanation" | grep -Eo "ред 5: $row" | tail -n 1 | cut -d' ' -f3- || true)
+if [[ -n $again && $again == "$last" ]]; then
+    echo "PASS   : the square's row 5 heard with the explanation, $again, is the one shown"
+    passes=$((passes + 1))
+else
+    echo "FAIL!  : the square's row 5 heard with the explanation, '$again', is not the one shown, '$last'"
+    failures=$((failures + 1))
+fi
 # The message goes with the press, not with the control: back on a button, it is not heard again.
 not_hears "Tab to the encrypt button again" "криптиран текст: [A-IK-Z]"
 while read -r line; do
@@ -335,8 +355,8 @@ fi
 
 # The output box is read out with the ciphertext, and each step's cipher letter is its letter;
 # the ciphertext heard at once on Return is the same.
-cipher=$(heard "Tab to the output box" | grep -Eo '[A-IK-Z]{6}' | head -n 1 || true)
-told=$(heard "Return" | grep -Eo 'криптиран текст: [A-IK-Z]{6}' | head -n 1 | cut -d' ' -f3 || true)
+cipher=$(heard "Tab to the output box" | grep -Eo "$(spelt 6)" | head -n 1 | tr -d ' ' || true)
+told=$(heard "Return" | grep -Eo "криптиран текст: $(spelt 6)" | head -n 1 | cut -d' ' -f3- | tr -d ' ' || true)
 if [[ -n $cipher && $told == "$cipher" ]]; then
     echo "PASS   : the ciphertext heard on Return, $told, is the output box's"
     passes=$((passes + 1))
@@ -344,7 +364,8 @@ else
     echo "FAIL!  : the ciphertext heard on Return, '$told', is not the output box's, '$cipher'"
     failures=$((failures + 1))
 fi
-hears_times "Tab to the output box" "[A-IK-Z]{5,}" 1
+hears_times "Tab to the output box" "$(spelt 6)" 1
+not_hears "Tab to the output box" "[A-IK-Z]{2}"
 letters=""
 for name in "Down in the text's letters" "Down again in the text's letters" "Down in the codes" \
     "Down in the pairs" "Down in the cipher letters"; do
@@ -355,6 +376,23 @@ if [[ -n $cipher && $letters == "${cipher:0:5}" ]]; then
     passes=$((passes + 1))
 else
     echo "FAIL!  : the ciphertext heard, '$cipher', is not the steps' cipher letters, '$letters'"
+    failures=$((failures + 1))
+fi
+
+# The square heard at start is the one the text was encrypted over: each step's letter stands in
+# it at the row and column the step tells.
+start_square=$(heard "start" | grep -Eo "$square" | head -n 1 | sed -E 's/^Polybius квадрат: //; s/ред [1-5]: //g; s/[^A-IK-Z]//g' || true)
+placed=0
+for name in "Down in the text's letters" "Down again in the text's letters" "Down in the codes"; do
+    read -r letter r c < <(heard "$name" | grep -Eo 'буква [A-Z], ред [1-5], колона [1-5]' | head -n 1 |
+        sed -E 's/буква (.), ред (.), колона (.)/\1 \2 \3/' || true)
+    [[ -n ${letter:-} && ${start_square:$(((r - 1) * 5 + c - 1)):1} == "$letter" ]] && placed=$((placed + 1))
+done
+if [[ ${#start_square} -eq 25 && $placed -eq 3 ]]; then
+    echo "PASS   : the square heard at start, $start_square, holds each step's letter where the step says"
+    passes=$((passes + 1))
+else
+    echo "FAIL!  : the square heard at start, '$start_square', holds $placed of 3 steps' letters where they say"
     failures=$((failures + 1))
 fi
 

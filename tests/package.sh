@@ -34,8 +34,28 @@ for size in 16 32 48 64 128 256; do
     check "icon ${size}x${size}" bash -c "file '$root/share/icons/hicolor/${size}x${size}/apps/$id.png' | grep -q '$size x $size'"
 done
 check "desktop entry is valid" desktop-file-validate "$root/share/applications/$id.desktop"
-check "desktop entry is in Education" grep -q '^Categories=Education;' "$root/share/applications/$id.desktop"
 check "software-centre data is valid" appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"
+check "software-centre data and desktop entry are valid together" appstreamcli validate-tree --no-net "$work/root"
+# Where the program is filed: a desktop's menu reads the entry's categories (here as GIO reads
+# them), a software centre the software-centre data's where it names any, the entry's otherwise.
+# GIO takes an entry only when its program is on the PATH.
+categories_read() {
+    PATH=$root/bin:$PATH /usr/bin/python3 - "$root/share/applications/$id.desktop" "$root/share/metainfo/$id.metainfo.xml" <<'EOF'
+import sys
+import xml.etree.ElementTree as ElementTree
+import gi
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio
+entry = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+menu = sorted(c for c in (entry.get_categories() or "").split(";") if c) if entry else []
+named = ElementTree.parse(sys.argv[2]).getroot().findall("./categories/category")
+centre = sorted((c.text or "").strip() for c in named) or menu
+print("menu:", " ".join(menu) or "nothing")
+print("software centre:", " ".join(centre) or "nothing")
+sys.exit(0 if menu == centre == ["ComputerScience", "Education"] else 1)
+EOF
+}
+check "menu and software centre file it under Education and Computer Science" categories_read
 depends=$(dpkg-deb -f "$deb" Depends)
 check "depends on the font package" grep -q 'fonts-liberation2' <<<"$depends"
 check "depends on Qt's translations" grep -q 'qt6-translations-l10n' <<<"$depends"

@@ -212,7 +212,7 @@ QString Disagreement(const WindowFixture &f, const QString &outputBefore,
     const CipherModel &model = f.Model();
     QString square;
     for (int i = 0; i < PolybiusSquare::CellCount; ++i)
-        square += model.Square().Cell(i);
+        square += ToQString(model.Square().Cell(i));
     if (f.SquareShown() != square)
         return QStringLiteral("square shown %1, held %2").arg(f.SquareShown(), square);
     if (QString(square).remove(u'J').size() != 25
@@ -222,12 +222,12 @@ QString Disagreement(const WindowFixture &f, const QString &outputBefore,
         return QStringLiteral("square changed without clearing");
 
     const QString input = f.Text2(0)->text();
-    if (input != model.Text2(CipherModel::InputText))
+    if (input != ToQString(model.Text2(CipherModel::InputText)))
         return QStringLiteral("input box and state differ");
     if (input.toUcs4().size() > CipherModel::MaxInputLength || HasHalfCharacter(input))
         return QStringLiteral("input box holds %1 characters").arg(input.toUcs4().size());
     const QString output = f.Text2(1)->text();
-    if (output != model.Text2(CipherModel::OutputText))
+    if (output != ToQString(model.Text2(CipherModel::OutputText)))
         return QStringLiteral("output box and state differ");
     if (!steppedOrCleared && output != outputBefore)
         return QStringLiteral("output box changed without encrypting or clearing");
@@ -237,7 +237,7 @@ QString Disagreement(const WindowFixture &f, const QString &outputBefore,
     const int rows = f.List1(1)->count();
     const int selected = model.List1(1).SelectedRow();
     for (int index = 1; index <= 4; ++index) {
-        if (f.Entries(index) != model.List1(index).Entries())
+        if (f.Entries(index) != ToQStringList(model.List1(index).Entries()))
             return QStringLiteral("list %1 and state differ").arg(index);
         if (model.List1(index).Count() != rows)
             return QStringLiteral("lists of different lengths");
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(f.Ready());
         f.random.SetValues({ 0.3, 0.7, 0.1, 0.9, 0.5 });
         Monkey monkey(f, seed);
-        QSignalSpy steps(&f.Model(), &CipherModel::list1Changed);
+        QSignalSpy steps(&f.window.ModelChanges(), &ModelSignals::list1Changed);
         QStringList recent;
         for (int event = 0; event < events; ++event) {
             const QString outputBefore = f.Text2(1)->text();

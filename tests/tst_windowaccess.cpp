@@ -236,7 +236,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY2(box->text().size() < 40, qPrintable(box->text()));
         QVERIFY(box->text().startsWith(u"abc") || box->text().isEmpty());
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+        QCOMPARE(f.ModelText2(CipherModel::InputText), box->text());
     }
 
     void boxesShowTheirFirstLetter_data()
@@ -299,7 +299,7 @@ private slots:
 
         TypeText(box, QStringLiteral("Kiev"));
         QCOMPARE(box->text(), QStringLiteral("Kiev"));
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), QStringLiteral("Kiev"));
+        QCOMPARE(f.ModelText2(CipherModel::InputText), QStringLiteral("Kiev"));
     }
 
     // Entering a list: with no step picked, the first Down tells focus on the row it picks, not

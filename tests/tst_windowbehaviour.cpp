@@ -316,7 +316,7 @@ private slots:
         QTest::keyClick(f.Text2(0), Qt::Key_End);
         QTest::keyClicks(f.Text2(0), QStringLiteral("xyz"));
         QCOMPARE(f.Text2(0)->text(), QStringLiteral("RODINAxyz"));
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), QStringLiteral("RODINAxyz"));
+        QCOMPARE(f.ModelText2(CipherModel::InputText), QStringLiteral("RODINAxyz"));
         QCOMPARE(f.Text2(1)->text(), QStringLiteral("NNRKDI"));
         QCOMPARE(f.Entries(4), QStringList({ "N", "N", "R", "K", "D", "I" }));
         QCOMPARE(f.SelectedRows(), QList<int>(4, 2));

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(box->text(), expected);
         QVERIFY(!HasHalfCharacter(box->text()));
         QVERIFY(Characters(box->text()) <= 40);
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+        QCOMPARE(f.ModelText2(CipherModel::InputText), box->text());
     }
 
     // A full box still takes what replaces a selection, up to what the selection held, whoever
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(box->selectionStart(), start);
         Add(way, box, QString(), added);
         QCOMPARE(box->text(), expected);
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+        QCOMPARE(f.ModelText2(CipherModel::InputText), box->text());
     }
 
     // Put in at the start of a full box, the text is cut where it meets the limit, and never
@@ -262,7 +262,7 @@ private slots:
                      QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData()), 40));
         }
         QVERIFY(!HasHalfCharacter(box->text()));
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+        QCOMPARE(f.ModelText2(CipherModel::InputText), box->text());
     }
 
     // A full box: Ctrl and Ctrl+Shift make shortcuts, even where the key event carries a letter
@@ -308,7 +308,7 @@ private slots:
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, modifiers, carried);
         QApplication::sendEvent(box, &release);
         QCOMPARE(box->text(), expected);
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+        QCOMPARE(f.ModelText2(CipherModel::InputText), box->text());
     }
 
     // What is cut to fit is the end of what was put in, and the caret stays right after what of it
@@ -386,7 +386,66 @@ private slots:
         QCOMPARE(box->cursorPosition(), caret);
         TypeText(box, QStringLiteral("z"));
         QCOMPARE(box->text(), expected.left(caret) + u'z' + expected.mid(caret));
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+        QCOMPARE(f.ModelText2(CipherModel::InputText), box->text());
+    }
+
+    // Past the limit, what a screen reader's edit added is cut from the end whole: a character
+    // outside the BMP there, just before the caret, goes with both its halves.
+    void screenReaderOverfillLeavesNoHalfCharacter_data()
+    {
+        QTest::addColumn<QString>("edit"); // insert, replace or set
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to"); // replace only
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+        const QString emoji = QStringLiteral("😀");
+        const QString a39(39, u'a');
+        QTest::newRow("insert at the end")
+                << "insert" << a39 << 39 << 0 << emoji + emoji << a39 + emoji << 41;
+        QTest::newRow("insert in the middle") << "insert" << a39 << 10 << 0 << u'x' + emoji
+                                              << a39.left(10) + u'x' + emoji + a39.left(28) << 13;
+        QTest::newRow("replace in the middle")
+                << "replace" << a39 << 10 << 11 << QStringLiteral("xy") + emoji
+                << a39.left(10) + QStringLiteral("xy") + emoji + a39.left(27) << 14;
+        QTest::newRow("insert after emoji") << "insert" << emoji.repeated(39) << 78 << 0
+                                            << u'b' + emoji << emoji.repeated(39) + u'b' << 79;
+        QTest::newRow("whole text set")
+                << "set" << QString() << 0 << 0 << QString(39, u'b') + emoji + emoji
+                << QString(39, u'b') + emoji << 41;
+    }
+
+    void screenReaderOverfillLeavesNoHalfCharacter()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, before);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, added);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(0);
+        box->setText(before);
+        box->setFocus();
+        box->setCursorPosition(0);
+        QAccessibleInterface *told = QAccessible::queryAccessibleInterface(box);
+        if (edit == u"insert")
+            told->editableTextInterface()->insertText(from, added);
+        else if (edit == u"replace")
+            told->editableTextInterface()->replaceText(from, to, added);
+        else
+            told->setText(QAccessible::Value, added);
+        QVERIFY(!HasHalfCharacter(box->text()));
+        QCOMPARE(box->text(), expected);
+        QCOMPARE(f.ModelText2(CipherModel::InputText), expected);
+        // Nor a caret between the halves of one, which a screen reader would read as half of it.
+        const int at = box->cursorPosition();
+        QVERIFY(at <= 0 || at >= box->text().size() || !box->text()[at].isLowSurrogate());
+        QCOMPARE(at, caret);
+        QCOMPARE(told->textInterface()->cursorPosition(), caret);
     }
 
     void pasteInTheMiddleKeepsTheStartOfThePaste()
@@ -398,7 +457,7 @@ private slots:
         box->setCursorPosition(30);
         Paste(box, QString(10, u'b'));
         QCOMPARE(box->text(), QString(30, u'a') + QString(5, u'b') + QString(5, u'z'));
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), box->text());
+        QCOMPARE(f.ModelText2(CipherModel::InputText), box->text());
     }
 
     void screenReaderEditsOfTheInputReachTheModel()
@@ -409,12 +468,12 @@ private slots:
                 QAccessible::queryAccessibleInterface(f.Text2(0))->editableTextInterface();
         QVERIFY(editable);
         editable->insertText(0, QStringLiteral("Rodina"));
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), QStringLiteral("Rodina"));
+        QCOMPARE(f.ModelText2(CipherModel::InputText), QStringLiteral("Rodina"));
         editable->insertText(6, Forty);
         QCOMPARE(Characters(f.Text2(0)->text()), 40);
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), f.Text2(0)->text());
+        QCOMPARE(f.ModelText2(CipherModel::InputText), f.Text2(0)->text());
         editable->deleteText(0, 10);
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), f.Text2(0)->text());
+        QCOMPARE(f.ModelText2(CipherModel::InputText), f.Text2(0)->text());
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         QCOMPARE(f.Text2(1)->text().size(), f.Text2(0)->text().size());
 
@@ -422,7 +481,7 @@ private slots:
         f.Text2(0)->setText(QStringLiteral("a😀b"));
         editable->deleteText(0, 2);
         QCOMPARE(f.Text2(0)->text(), QStringLiteral("b"));
-        QCOMPARE(f.Model().Text2(CipherModel::InputText), QStringLiteral("b"));
+        QCOMPARE(f.ModelText2(CipherModel::InputText), QStringLiteral("b"));
     }
 
     void readOnlyBoxesRefuseTheLearner_data()
@@ -471,7 +530,7 @@ private slots:
         editable->replaceText(0, 3, QStringLiteral("replaced"));
         QCOMPARE(accessible->text(QAccessible::Value), shown);
         QCOMPARE(f.Text2(1)->text(), QStringLiteral("NNRKDI"));
-        QCOMPARE(f.Model().Text2(CipherModel::OutputText), QStringLiteral("NNRKDI"));
+        QCOMPARE(f.ModelText2(CipherModel::OutputText), QStringLiteral("NNRKDI"));
     }
 
     void readOnlyBoxesStillSelect()

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QProxyStyle>
 #include <QRegularExpression>
@@ -63,9 +64,53 @@ private slots:
                  qPrintable(resolved.family()));
         QCOMPARE(resolved.pixelSize(), 16); // 12 pt at 96 dpi
         QVERIFY(QFontMetrics(font).inFont(QChar(u'Ж')));
-        // One font for the whole window: no control sets its own.
-        for (QWidget *child : f.window.findChildren<QWidget *>())
-            QCOMPARE(child->font(), font);
+        // One font for the whole window: no control sets its own, but for the letters of a
+        // header closed up where the text would not fit its label otherwise.
+        for (QWidget *child : f.window.findChildren<QWidget *>()) {
+            QFont same = child->font();
+            if (same.letterSpacing() != 0) {
+                auto *label = qobject_cast<QLabel *>(child);
+                QVERIFY2(label && same.letterSpacing() < 0
+                                 && QFontMetricsF(font).horizontalAdvance(label->text())
+                                         > label->width(),
+                         qPrintable(child->objectName()));
+                same.setLetterSpacing(font.letterSpacingType(), font.letterSpacing());
+            }
+            QCOMPARE(same, font);
+        }
+    }
+
+    // No caption, header or number is cut at an edge of its label: a cut letter leaves ink in
+    // the label's outermost columns of pixels, which a whole text keeps clear. At each scale.
+    void textsAreWhole()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        int looked = 0;
+        for (QLabel *label : f.window.findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            const QImage image = label->grab().toImage();
+            const QColor background = label->palette().color(QPalette::Window);
+            const auto inked = [&](int x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (qAbs(pixel.red() - background.red())
+                                + qAbs(pixel.green() - background.green())
+                                + qAbs(pixel.blue() - background.blue())
+                        > 96)
+                        return true;
+                }
+                return false;
+            };
+            const QString which = QStringLiteral("%1, \"%2\", at %3")
+                                          .arg(label->objectName(), label->text())
+                                          .arg(image.devicePixelRatio());
+            QVERIFY2(!inked(0), qPrintable(which + u", left edge"_s));
+            QVERIFY2(!inked(image.width() - 1), qPrintable(which + u", right edge"_s));
+            ++looked;
+        }
+        QCOMPARE(looked, 3 + 10 + 25 + 4); // captions, numbers, cells, headers
     }
 
     void controls_data()
@@ -148,8 +193,6 @@ private slots:
                         + text;
             QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), told);
             // Nothing the label shows is cut off, at any scale.
-            QEXPECT_FAIL("pair header", "at 12 pt the word is 51 px wide, its header 49 px",
-                         Continue);
             QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->width());
         } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
             QCOMPARE(button->text(), text);
@@ -282,9 +325,9 @@ private slots:
         WindowFixture f;
         QVERIFY(f.Ready(WindowFixture::Hidden));
         // Seeded once, first; then the 24 draws of one square.
-        QCOMPARE(f.random.Calls(),
-                 QStringList { ScriptedRandomSource::Seed }
-                         + QStringList(24, ScriptedRandomSource::Draw));
+        std::vector<std::string> calls(25, ScriptedRandomSource::Draw);
+        calls.front() = ScriptedRandomSource::Seed;
+        QVERIFY(f.random.Calls() == calls);
         QCOMPARE(f.SquareShown(), ExampleSquare);
     }
 
@@ -369,6 +412,54 @@ private slots:
         // The letter is the cell's name; its description says where it stands.
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("ред 3, колона 2, код 32"));
         QCOMPARE(f.Label3(11)->toolTip(), QStringLiteral("буква N, ред 3, колона 2, код 32"));
+    }
+
+    void captionsLabelTheirControls_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("boxToo"); // the control tells the relation from its end as well
+        QTest::newRow("input box") << "Label1(1)"
+                                   << "Text2(0)" << true;
+        QTest::newRow("output box") << "Label1(2)"
+                                    << "Text2(1)" << true;
+        QTest::newRow("letters of the text") << "Label4(0)"
+                                             << "List1(1)" << false;
+        QTest::newRow("codes") << "Label4(1)"
+                               << "List1(2)" << false;
+        QTest::newRow("new pairs") << "Label4(2)"
+                                   << "List1(3)" << false;
+        QTest::newRow("cipher letters") << "Label4(4)"
+                                        << "List1(4)" << false;
+    }
+
+    // A screen reader finds what a caption labels by the relation the caption tells (the lists
+    // keep names of their own beside it); each caption labels its own control and no other.
+    void captionsLabelTheirControls()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, control);
+        QFETCH(bool, boxToo);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleInterface *label =
+                QAccessible::queryAccessibleInterface(f.Find<QLabel>(caption));
+        QAccessibleInterface *labelled =
+                QAccessible::queryAccessibleInterface(f.Find<QWidget>(control));
+        QVERIFY(label && labelled);
+        const auto others = [](QAccessibleInterface *of, QAccessible::Relation relation) {
+            QList<QObject *> objects;
+            for (const auto &[other, kind] : of->relations(relation)) {
+                if (kind == relation)
+                    objects << other->object();
+            }
+            return objects;
+        };
+        // Qt names a relation by what the other end is: the control is what the caption
+        // labels, and the caption is the box's label.
+        QCOMPARE(others(label, QAccessible::Labelled), QList<QObject *> { labelled->object() });
+        if (boxToo)
+            QCOMPARE(others(labelled, QAccessible::Label), QList<QObject *> { label->object() });
     }
 };
 

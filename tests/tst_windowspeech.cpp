@@ -147,12 +147,13 @@ private slots:
         QTest::addColumn<Press>("press");
         QTest::addColumn<int>("times");
         QTest::addColumn<QString>("message");
+        // Spelt, so that a voice reads out letters to write down, not a word in some language.
         QTest::newRow("Return in the input box")
-                << "Rodina" << Press::ReturnInInputBox << 1 << "криптиран текст: NNRKDI";
+                << "Rodina" << Press::ReturnInInputBox << 1 << "криптиран текст: N N R K D I";
         QTest::newRow("Space on Криптирай")
-                << "Rodina" << Press::SpaceOnEncrypt << 1 << "криптиран текст: NNRKDI";
+                << "Rodina" << Press::SpaceOnEncrypt << 1 << "криптиран текст: N N R K D I";
         QTest::newRow("Return on Криптирай, twice")
-                << "Rodina" << Press::ReturnOnEncrypt << 2 << "криптиран текст: NNRKDI";
+                << "Rodina" << Press::ReturnOnEncrypt << 2 << "криптиран текст: N N R K D I";
         QTest::newRow("no letter to encrypt") << "123 жъ" << Press::ReturnInInputBox << 1
                                               << "криптиран текст: няма латински букви";
         // %1: the square shown after the press.
@@ -196,7 +197,7 @@ private slots:
             // A new message each time, whatever the one before said.
             const unsigned before = LastAnnouncement().number;
             QTest::keyClick(focus, key);
-            // A press soon after the one before is told once the presses stop.
+            // Told once the presses pause.
             QTRY_VERIFY(LastAnnouncement().number != before);
             const Announcement told = LastAnnouncement();
             QCOMPARE(told.message,
@@ -212,32 +213,41 @@ private slots:
             QVERIFY(window->child(i)->role() != QAccessible::Notification);
     }
 
-    // Presses come faster than a screen reader reads. The first is told at once; the others,
-    // each soon after the one before, once they stop, in one message that tells the window as it
-    // is then. Every message keeps its words for a screen reader that comes to it late.
-    void quickPressesEndWithTheCurrentResult()
+    // Presses come faster than a screen reader reads. A burst of them is told once, when it
+    // stops, with the window as it is then: never a square no longer shown, nor one result twice.
+    void quickPressesAreToldOnceWithTheCurrentResult_data()
     {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("message"); // %1: the square shown after the last press
+        QTest::newRow("ten Spaces on Чисти")
+                << "Command1(1)" << Qt::Key_Space << 10 << "полетата са празни, нов квадрат: %1";
+        QTest::newRow("two Returns on Чисти")
+                << "Command1(1)" << Qt::Key_Return << 2 << "полетата са празни, нов квадрат: %1";
+        QTest::newRow("two Returns in the input box")
+                << "Text2(0)" << Qt::Key_Return << 2 << "криптиран текст: N N R K D I";
+    }
+
+    void quickPressesAreToldOnceWithTheCurrentResult()
+    {
+        QFETCH(QString, control);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, presses);
+        QFETCH(QString, message);
         WindowFixture f;
         QVERIFY(f.Ready());
-        f.Command1(1)->setFocus(Qt::TabFocusReason);
+        f.Text2(0)->setText(QStringLiteral("Rodina"));
+        QWidget *pressed = f.Find<QWidget>(control);
+        pressed->setFocus(Qt::TabFocusReason);
         ToldEvents told;
-        QStringList squares;
-        for (int i = 0; i < 10; ++i) {
-            QTest::keyClick(f.Command1(1), Qt::Key_Space);
-            squares << SquareByRows(f.SquareShown());
-        }
-        QCOMPARE(told.Announced().size(), 1);
-        QTRY_COMPARE(told.Announced().size(), 2);
-        const QString cleared = QStringLiteral("полетата са празни, нов квадрат: %1");
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(pressed, key);
+        QVERIFY(AnnouncementWaiting());
+        QTRY_VERIFY(!AnnouncementWaiting());
         QCOMPARE(told.Announced(),
-                 QStringList({ cleared.arg(squares.first()), cleared.arg(squares.last()) }));
-        QCOMPARE(squares.last(), SquareByRows(f.SquareShown()));
-
-        // A press after a pause is told at once again.
-        QTest::qWait(600);
-        QCOMPARE(told.Announced().size(), 2);
-        QTest::keyClick(f.Command1(1), Qt::Key_Space);
-        QCOMPARE(told.Announced().size(), 3);
+                 QStringList { message.contains(u"%1") ? message.arg(SquareByRows(f.SquareShown()))
+                                                       : message });
     }
 
     void messagesKeepTheirWords()
@@ -279,24 +289,27 @@ private slots:
         for (const ToldEvents::Told &event : told.Events()) {
             if (event.type == QAccessible::NameChanged)
                 renamed.insert(event.object);
-            QVERIFY2(event.type != QAccessible::DescriptionChanged,
+            // One description changes: the explanation's, which tells the square.
+            QVERIFY2(event.type != QAccessible::DescriptionChanged || event.object == f.Text1(),
                      qPrintable(event.object ? event.object->objectName() : QString()));
         }
         int changed = 0;
         for (int i = 0; i < 25; ++i) {
-            if (f.Label3(i)->text() != ExampleSquare.mid(i, 1)) {
+            if (f.Label3(i)->text() != QString(QChar(ExampleSquare[i]))) {
                 ++changed;
                 QVERIFY2(renamed.contains(f.Label3(i)), qPrintable(f.Label3(i)->objectName()));
             }
         }
         QVERIFY(changed > 0);
-        QCOMPARE(told.Announced().size(), 1);
+        QTRY_COMPARE(told.Announced().size(), 1);
     }
 
     void fullBoxIsToldOncePerRefusal_data()
     {
         QTest::addColumn<int>("filled"); // letters in the box before
-        QTest::addColumn<QStringList>("steps"); // typed text, or "paste:TEXT", or "Backspace"
+        // typed text, or "paste:TEXT", "Backspace", "Tab" (on to "Криптирай"), "click" (back
+        // into the box, at the end of its text)
+        QTest::addColumn<QStringList>("steps");
         QTest::addColumn<int>("times");
         QTest::addColumn<int>("length"); // of the text after
         QTest::newRow("letters typed past the limit") << 40 << QStringList { "bcd" } << 1 << 40;
@@ -308,6 +321,9 @@ private slots:
                 << 38 << QStringList { "paste:abcd", "ef" } << 1 << 40;
         QTest::newRow("refused, a letter taken back, refused again")
                 << 40 << QStringList { "b", "Backspace", "xy" } << 2 << 40;
+        // The text is the same, but the pupil has been elsewhere and is back: told anew.
+        QTest::newRow("refused, away with Tab, back by a click, refused again")
+                << 40 << QStringList { "b", "Tab", "click", "xy" } << 2 << 40;
     }
 
     void fullBoxIsToldOncePerRefusal()
@@ -318,14 +334,25 @@ private slots:
         QFETCH(int, length);
         WindowFixture f;
         QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
         QLineEdit *box = f.Text2(0);
         box->setFocus(Qt::OtherFocusReason);
         box->setText(QString(filled, u'a'));
         box->end(false);
         ToldEvents told;
         for (const QString &step : steps) {
+            // Each step a press of its own, told before the next.
+            QTRY_VERIFY(!AnnouncementWaiting());
             if (step == u"Backspace") {
                 QTest::keyClick(box, Qt::Key_Backspace);
+            } else if (step == u"Tab") {
+                QTest::keyClick(box, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), f.Command1(0));
+            } else if (step == u"click") {
+                QTest::mouseClick(box, Qt::LeftButton, {},
+                                  QPoint(box->width() - 4, box->height() / 2));
+                QCOMPARE(QApplication::focusWidget(), box);
+                QCOMPARE(box->cursorPosition(), int(box->text().size()));
             } else if (step.startsWith(u"paste:")) {
                 QGuiApplication::clipboard()->setText(step.mid(6));
                 QTest::keySequence(box, QKeySequence::Paste);
@@ -335,8 +362,7 @@ private slots:
         }
         QCOMPARE(box->text().size(), length);
         const QStringList expected(times, QStringLiteral("полето е пълно: най-много 40 знака"));
-        QTRY_COMPARE(told.Announced().size(), expected.size());
-        QTest::qWait(600); // and no more once the presses have stopped
+        QTRY_VERIFY(!AnnouncementWaiting());
         QCOMPARE(told.Announced(), expected);
     }
 
@@ -347,11 +373,13 @@ private slots:
         QTest::newRow("input box") << 0 << "RODINA";
         QTest::newRow("input box, one letter") << 0 << "R";
         QTest::newRow("input box, full") << 0 << QString(40, u'Q');
-        QTest::newRow("output box") << 1 << "NNRKDI";
+        QTest::newRow("output box, spelt") << 1 << "N N R K D I";
+        QTest::newRow("input box, empty") << 0 << "";
     }
 
     // A screen reader splits a line where its text attributes change, reading the runs it is
-    // told of from the first offset on: they must take in every character, the last one too.
+    // told of from the first offset on: they must take in every character, the last one too, and
+    // the caret's place after it.
     void boxTextIsOneAttributeRun()
     {
         QFETCH(int, box);
@@ -377,6 +405,15 @@ private slots:
             offset = end;
         }
         QCOMPARE(read, text);
+        // At the end of the text, where the caret stands after typing: a run that ends there.
+        const int count = told->characterCount();
+        int start = -1;
+        int end = -1;
+        told->attributes(count, &start, &end);
+        QVERIFY2(
+                start >= 0 && start <= count && end == count,
+                qPrintable(
+                        QStringLiteral("at the end, %1: %2 to %3").arg(count).arg(start).arg(end)));
     }
 
     void boxIsToldBeforeItsTextIsSelected_data()
@@ -386,8 +423,6 @@ private slots:
         QTest::addColumn<Qt::Key>("key");
         QTest::newRow("Tab into the input box") << 0 << "Text1(0)" << Qt::Key_Tab;
         QTest::newRow("Shift+Tab into the input box") << 0 << "Command1(0)" << Qt::Key_Backtab;
-        QTest::newRow("Tab into the output box") << 1 << "List1(2)" << Qt::Key_Tab;
-        QTest::newRow("Shift+Tab into the output box") << 1 << "List1(3)" << Qt::Key_Backtab;
     }
 
     // Told of the text first, a screen reader reads it alone, and the box with its text after.
@@ -420,6 +455,102 @@ private slots:
         }
         // The selection is told too, after: typing now replaces the text.
         QVERIFY(told.First(QAccessible::TextSelectionChanged, entered) > focus);
+    }
+
+    // Entered by Tab, the read-only box selects nothing, and so leaving it takes nothing away:
+    // Orca says "Текстът не е избран." of any selection that goes.
+    void outputBoxIsEnteredUnselected_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Tab") << "List1(2)" << Qt::Key_Tab;
+        QTest::newRow("Shift+Tab") << "List1(3)" << Qt::Key_Backtab;
+    }
+
+    void outputBoxIsEnteredUnselected()
+    {
+        QFETCH(QString, from);
+        QFETCH(Qt::Key, key);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.Encrypt(QStringLiteral("Rodina"));
+        QWidget *before = f.Find<QWidget>(from);
+        before->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), before);
+        ToldEvents told;
+        QTest::keyClick(before, key);
+        QLineEdit *box = f.Text2(1);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCoreApplication::processEvents(); // where a select after the focus would come
+        QVERIFY(!box->hasSelectedText());
+        QTest::keyClick(box, key);
+        QVERIFY(QApplication::focusWidget() != box);
+        QCOMPARE(told.First(QAccessible::TextSelectionChanged, box), -1);
+    }
+
+    // The output box tells its ciphertext with a space after each letter, so that it is spelt
+    // like the message of "Криптирай"; each offset a screen reader asks of is the box's own.
+    void outputBoxIsToldLetterByLetter()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QLineEdit *box = f.Text2(1);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        QAccessibleTextInterface *told = accessible->textInterface();
+        QVERIFY(told);
+        QCOMPARE(told->characterCount(), 0);
+        QCOMPARE(told->text(0, 1), QString());
+
+        f.Encrypt(QStringLiteral("Rodina"));
+        QCOMPARE(told->characterCount(), 11);
+        QCOMPARE(told->text(0, 11), QStringLiteral("N N R K D I"));
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("N N R K D I"));
+        int start = -1;
+        int end = -1;
+        QCOMPARE(told->textAtOffset(4, QAccessible::LineBoundary, &start, &end),
+                 QStringLiteral("N N R K D I"));
+        QCOMPARE(told->textAtOffset(4, QAccessible::CharBoundary, &start, &end),
+                 QStringLiteral("R"));
+        QCOMPARE(told->attributes(10, &start, &end), QString());
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 11);
+        // A letter where it is drawn, the space after it with it.
+        QCOMPARE(told->characterRect(5), told->characterRect(4));
+        QVERIFY(told->characterRect(4).left() > told->characterRect(2).left());
+        QCOMPARE(told->offsetAtPoint(told->characterRect(4).center()), 4);
+
+        // The caret and the selection, from the box to the screen reader and back.
+        box->setCursorPosition(3);
+        QCOMPARE(told->cursorPosition(), 6);
+        box->end(false);
+        QCOMPARE(told->cursorPosition(), 11);
+        told->setCursorPosition(7); // the space after the fourth letter
+        QCOMPARE(box->cursorPosition(), 4);
+        box->setSelection(1, 2);
+        told->selection(0, &start, &end);
+        QCOMPARE(told->text(start, end), QStringLiteral("N R"));
+        told->setSelection(0, 4, 9);
+        QCOMPARE(box->selectedText(), QStringLiteral("RKD"));
+
+        // The input box's normalised text stays a word.
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.Text2(0))->textInterface()->text(0, 6),
+                 QStringLiteral("RODINA"));
+    }
+
+    // The square can be heard before any press: with the explanation, which has the focus at
+    // start, in the words and order of the message after "Чисти", and the new one after it.
+    void explanationTellsTheSquare()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleInterface *explanation = QAccessible::queryAccessibleInterface(f.Text1());
+        QCOMPARE(explanation->text(QAccessible::Description),
+                 QStringLiteral("Polybius квадрат: ред 1: E H Z P F; ред 2: Q L I C O; "
+                                "ред 3: G N D W R; ред 4: V S U T X; ред 5: Y M A B K"));
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        QCOMPARE(explanation->text(QAccessible::Description),
+                 QStringLiteral("Polybius квадрат: %1").arg(SquareByRows(f.SquareShown())));
     }
 
     void squareIsATable_data()
@@ -484,6 +615,38 @@ private slots:
         QTest::mouseClick(f.Command1(1), Qt::LeftButton);
         QCOMPARE(table->cellAt(row, column)->text(QAccessible::Name),
                  f.Label3(5 * row + column)->text());
+    }
+
+    void squareHasNoCellPastItsEdges_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("column past the last, first row") << 0 << 5;
+        QTest::newRow("column past the last, middle row") << 2 << 5;
+        QTest::newRow("column past the last, last row") << 4 << 5;
+        QTest::newRow("row past the last") << 5 << 0;
+        QTest::newRow("both past the last") << 5 << 5;
+        QTest::newRow("column before the first") << 1 << -1;
+        QTest::newRow("row before the first") << -1 << 4;
+    }
+
+    // A screen reader that walks a row or a column on until it is told there is nothing more
+    // must not be handed a cell of the next row, or one of its own again.
+    void squareHasNoCellPastItsEdges()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleTableInterface *table =
+                QAccessible::queryAccessibleInterface(f.Find<QWidget>(QStringLiteral("Frame1")))
+                        ->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->cellAt(row, column), nullptr);
+        if (row < 0 || row >= 5)
+            QCOMPARE(table->rowDescription(row), QString());
+        if (column < 0 || column >= 5)
+            QCOMPARE(table->columnDescription(column), QString());
     }
 
     void squareTreeHoldsTogether()
@@ -565,20 +728,25 @@ private slots:
     void explanationLettersAreWhereDrawn_data()
     {
         QTest::addColumn<double>("scrolled"); // of the scroll bar's range
-        QTest::newRow("at the top") << 0.0;
-        QTest::newRow("in the middle") << 0.45;
-        QTest::newRow("at the bottom") << 1.0;
+        QTest::addColumn<int>("lines"); // or lines scrolled down, when not negative
+        QTest::newRow("at the top") << 0.0 << -1;
+        QTest::newRow("in the middle") << 0.45 << -1;
+        QTest::newRow("at the bottom") << 1.0 << -1;
+        // The document's margin leaves the last row of pixels of the line scrolled up in view.
+        QTest::newRow("first line all but scrolled out") << 0.0 << 1;
+        QTest::newRow("second paragraph all but scrolled out") << 0.0 << 4;
     }
 
     void explanationLettersAreWhereDrawn()
     {
         QFETCH(double, scrolled);
+        QFETCH(int, lines);
         WindowFixture f;
         QVERIFY(f.Ready());
         QPlainTextEdit *box = f.Text1();
         QScrollBar *bar = box->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
-        bar->setValue(int(bar->maximum() * scrolled));
+        bar->setValue(lines >= 0 ? lines : int(bar->maximum() * scrolled));
         const QImage image = box->viewport()->grab().toImage();
         const QRect view = box->viewport()->rect();
 

@@ -74,6 +74,8 @@ struct WindowFixture
     }
 
     const CipherModel &Model() const { return window.Model(); }
+    // A text of the model as the boxes hold it.
+    QString ModelText2(int index) const { return ToQString(Model().Text2(index)); }
 
     template<typename T>
     T *Find(const QString &name) const

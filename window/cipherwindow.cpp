@@ -19,6 +19,7 @@
 #include "stepdescription.h"
 #include "steplistview.h"
 
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImageReader>
@@ -55,6 +56,26 @@ void SetBackground(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
+// A text wider than its label is drawn with its letters closer by as much as it lacks, and over a
+// pixel clear at each edge: the window's font draws "Шифър" 51.3 pixels wide in its header of
+// 49, which cut a pixel off each side. The font itself stays the window's.
+void KeepTextWhole(QLabel *label)
+{
+    const QString text = label->text();
+    const qsizetype gaps = text.size() - 1;
+    const qreal wide = QFontMetricsF(label->font()).horizontalAdvance(text);
+    const qreal room = label->width() - 2.5; // the clear edges, with the rounding at any scale
+    if (gaps < 1 || wide <= room)
+        return;
+    const qreal spacing = (room - wide) / qreal(gaps);
+    QFont closer = label->font();
+    closer.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    label->setFont(closer);
+    // Qt adds the spacing after the last letter too and centres that, which would leave the
+    // letters right of the middle by half of it.
+    label->setContentsMargins(0, 0, qRound(-spacing), 0);
+}
+
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
                   const QColor &background)
 {
@@ -63,6 +84,7 @@ QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, con
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
     SetBackground(label, background);
+    KeepTextWhole(label);
     return label;
 }
 
@@ -97,7 +119,8 @@ StepListView *MakeStepList(QWidget *parent, int index, const QString &accessible
 
 } // namespace
 
-CipherWindow::CipherWindow(RandomSource &random, QWidget *parent) : QWidget(parent), m_model(random)
+CipherWindow::CipherWindow(RandomSource &random, QWidget *parent)
+    : QWidget(parent), m_model(random, m_textPlatform), m_modelSignals(m_model)
 {
     setWindowTitle(QStringLiteral(BIFID_PUBLISHER_URL " Информатика - криптиране"));
     setWindowIcon(LoadIcon());
@@ -139,13 +162,14 @@ void CipherWindow::BuildControls()
     m_text2[0] = new InputLineEdit(CipherModel::MaxInputLength, this);
     m_text2[0]->setGeometry(Layout::InputBox);
     m_text2[1] = new QLineEdit(this);
+    TellLetterByLetter(m_text2[1]); // the ciphertext, to be written down
     m_text2[1]->setGeometry(Layout::OutputBox);
     m_text2[1]->setReadOnly(true);
     m_text2[1]->setMaxLength(CipherModel::MaxInputLength);
-    for (int index = 0; index < 2; ++index) {
+    for (int index = 0; index < 2; ++index)
         m_text2[index]->setObjectName(ArrayName("Text2", index));
-        SelectAfterFocusIsTold(m_text2[index]);
-    }
+    SelectAfterFocusIsTold(m_text2[CipherModel::InputText]);
+    EnterWithoutSelecting(m_text2[CipherModel::OutputText]);
     // The captions name the boxes: a screen reader hears them through the label relation.
     inputCaption->setBuddy(m_text2[0]);
     outputCaption->setBuddy(m_text2[1]);
@@ -236,16 +260,17 @@ void CipherWindow::SetTabOrder()
 
 void CipherWindow::ConnectModel()
 {
-    connect(&m_model, &CipherModel::squareChanged, this, &CipherWindow::MirrorSquare);
-    connect(&m_model, &CipherModel::text2Changed, this, &CipherWindow::MirrorText2);
-    connect(&m_model, &CipherModel::list1Changed, this, &CipherWindow::MirrorList1);
-    connect(&m_model, &CipherModel::selectedStepChanged, this, &CipherWindow::MirrorStep);
+    connect(&m_modelSignals, &ModelSignals::squareChanged, this, &CipherWindow::MirrorSquare);
+    connect(&m_modelSignals, &ModelSignals::text2Changed, this, &CipherWindow::MirrorText2);
+    connect(&m_modelSignals, &ModelSignals::list1Changed, this, &CipherWindow::MirrorList1);
+    connect(&m_modelSignals, &ModelSignals::selectedStepChanged, this, &CipherWindow::MirrorStep);
 }
 
 void CipherWindow::ConnectControls()
 {
     // textChanged, not textEdited: a screen reader's set-text must reach the model as well.
-    connect(m_text2[0], &QLineEdit::textChanged, &m_model, &CipherModel::SetInputText);
+    connect(m_text2[0], &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_model.SetInputText(text.toStdU16String()); });
     connect(m_text2[0], &QLineEdit::returnPressed, this, [this] { OnCommandClick(0); });
     // Read-only stops the keyboard, not an input method or a screen reader's edit requests: a
     // change that did not come from the state is undone at once.
@@ -274,7 +299,7 @@ void CipherWindow::OnCommandClick(int index)
         m_model.EncryptText();
         // A text that was already reduced is not set anew: show it from its first letter too.
         m_text2[CipherModel::InputText]->setCursorPosition(0);
-        AnnounceCipherText(this, m_model.Text2(CipherModel::OutputText));
+        AnnounceCipherText(this, ToQString(m_model.Text2(CipherModel::OutputText)));
         break;
     case 1:
         m_model.ClearAll();
@@ -309,15 +334,21 @@ void CipherWindow::OnStepListClick(int index)
 void CipherWindow::MirrorSquare()
 {
     for (int i = 0; i < PolybiusSquare::CellCount; ++i) {
-        m_label3[i]->setText(m_model.Square().Cell(i));
+        m_label3[i]->setText(ToQString(m_model.Square().Cell(i)));
         m_label3[i]->setToolTip(CellDescription(m_model.Square(), i));
     }
+    // The square, by rows as "Чисти" tells it, heard with the explanation, where the focus is at
+    // start and where Tab comes back to: flat review cannot give it apart, as each of its rows
+    // shares a line of the screen with a step row.
+    m_text1->setAccessibleDescription(
+            QStringLiteral("Polybius квадрат: %1").arg(SquareAsTold(m_model.Square())));
 }
 
 void CipherWindow::MirrorText2(int index)
 {
-    if (m_text2[index]->text() != m_model.Text2(index)) {
-        m_text2[index]->setText(m_model.Text2(index));
+    const QString text = ToQString(m_model.Text2(index));
+    if (m_text2[index]->text() != text) {
+        m_text2[index]->setText(text);
         // setText leaves the caret, and the view, at the end of a long text.
         m_text2[index]->setCursorPosition(0);
     }
@@ -329,7 +360,7 @@ void CipherWindow::MirrorList1(int index)
     {
         const QSignalBlocker blocker(list);
         // The rows go with the model's lists: they are replaced whenever the lists change.
-        list->SetSteps(m_model.List1(index).Entries(),
+        list->SetSteps(ToQStringList(m_model.List1(index).Entries()),
                        [this](int step) { return StepDescription(m_model, step); });
     }
     MirrorSelection(index);

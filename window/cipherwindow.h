@@ -3,6 +3,8 @@
 #pragma once
 
 #include "ciphermodel.h"
+#include "modelsignals.h"
+#include "qttextplatform.h"
 
 #include <QWidget>
 
@@ -26,6 +28,7 @@ public:
     static QFont WindowFont();
 
     const CipherModel &Model() const { return m_model; }
+    const ModelSignals &ModelChanges() const { return m_modelSignals; }
 
 private:
     // The three handlers: everything the program does starts in one of them.
@@ -47,7 +50,9 @@ private:
     void MirrorStep();
     void RestoreExplanation();
 
+    QtTextPlatform m_textPlatform;
     CipherModel m_model;
+    ModelSignals m_modelSignals;
     std::array<QLabel *, PolybiusSquare::CellCount> m_label3 {};
     std::array<QLineEdit *, 2> m_text2 {};
     std::array<StepListView *, CipherModel::StepListCount> m_list1 {}; // at CipherModel::StepSlot

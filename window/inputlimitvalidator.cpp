@@ -1,28 +1,8 @@
 #include "inputlimitvalidator.h"
 
-#include <QStringView>
+#include "inputlimit.h"
 
-namespace {
-
-qsizetype CharacterCount(QStringView text)
-{
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
-            ++count;
-    }
-    return count;
-}
-
-// UTF-16 length of the last character before position end (2 for a surrogate pair).
-qsizetype LengthOfCharacterBefore(QStringView text, qsizetype end)
-{
-    if (end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate())
-        return 2;
-    return 1;
-}
-
-} // namespace
+#include <algorithm>
 
 InputLimitValidator::InputLimitValidator(int maxCharacters, QObject *parent)
     : QValidator(parent), m_maxCharacters(maxCharacters)
@@ -30,36 +10,11 @@ InputLimitValidator::InputLimitValidator(int maxCharacters, QObject *parent)
 
 QValidator::State InputLimitValidator::validate(QString &text, int &cursor) const
 {
-    // Edits by offset (a screen reader's delete, say) can split a surrogate pair; the halves left
-    // behind are no characters, so they go.
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const bool paired =
-                (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                || (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
-        if (text[i].isSurrogate() && !paired) {
-            text.remove(i, 1);
-            if (cursor > i)
-                --cursor;
-        }
-    }
-
-    qsizetype excess = CharacterCount(text) - m_maxCharacters;
-    if (excess <= 0)
-        return Acceptable;
-
-    qsizetype end = qBound(qsizetype(0), qsizetype(cursor), text.size());
-    while (excess > 0 && end > 0) {
-        const qsizetype length = LengthOfCharacterBefore(text, end);
-        text.remove(end - length, length);
-        end -= length;
-        --excess;
-    }
-    // Nothing left before the cursor to take: cut from the end instead.
-    while (excess > 0) {
-        const qsizetype length = LengthOfCharacterBefore(text, text.size());
-        text.chop(length);
-        --excess;
-    }
-    cursor = int(qMin(end, text.size()));
+    std::u16string fitted = text.toStdU16String();
+    std::size_t position = std::size_t(std::max(cursor, 0));
+    FitToLimit(fitted, position, std::size_t(m_maxCharacters));
+    if (fitted.size() != std::size_t(text.size()))
+        text = QString::fromStdU16String(fitted);
+    cursor = int(position);
     return Acceptable;
 }

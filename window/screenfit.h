@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QLoggingCategory>
+#include <QMargins>
+#include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -11,3 +14,14 @@ class QWidget;
 Q_DECLARE_LOGGING_CATEGORY(lcScreen)
 
 void TellWhenWindowDoesNotFit(QWidget *window);
+
+// What is compared, all in the screen's own pixels.
+struct ScreenFit
+{
+    QSize window; // the window's inside
+    QMargins frame; // its title bar and border, as far as Qt knows them yet
+    QSize free; // the screen less the desktop's panels
+};
+
+// What the window says of it: nothing when the window, its frame with it, fits.
+QString NotFitting(const ScreenFit &fit);

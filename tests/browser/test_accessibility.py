@@ -299,7 +299,8 @@ def main():
         check('the cipher list holds the ciphertext', list(expected),
               [Tree.field(row, 'name') for row in tree.options('Буква на шифъра') or []])
         check('no step is picked yet', [[], [], [], []], selected_rows(tree))
-        expect('the live region tells the ciphertext, as the window does', 'криптиран текст: ' + expected,
+        # Spelt, a space after each letter, as the window tells it.
+        expect('the live region tells the ciphertext, as the window does', 'криптиран текст: ' + ' '.join(expected),
                lambda: said(now()))
         check("the page's focus is on an element a screen reader reads", True, chrome.evaluate(FOCUS_READABLE))
 

@@ -26,7 +26,7 @@ import cdp  # noqa: E402
 import lesson  # noqa: E402
 from checks import check, done  # noqa: E402
 
-CIPHER_HEARD = re.compile(r'криптиран текст: ([A-IK-Z]{6})')
+CIPHER_HEARD = re.compile(r'криптиран текст: ([A-IK-Z](?: [A-IK-Z]){5})')  # spelt
 # What the page holds, read as a screen reader gets it: the output box's text, the square's cells.
 OUTPUT_VALUE = "document.querySelector('#bifid-a11y [aria-label^=\"криптиран текст\"]').value"
 
@@ -188,7 +188,7 @@ def take_lesson(orca, browser, name, slow_url):
     hears('typing echoed', r'(^|\| )a\b', lambda: typed('Rodina'))
     told = hears('the ciphertext after Return', CIPHER_HEARD.pattern, lambda: keys('Return'))
     check('%s: the ciphertext heard is the output box\'s' % name, browser.evaluate(OUTPUT_VALUE),
-          told.group(1) if told else None)
+          told.group(1).replace(' ', '') if told else None)
     hears('Tab to "Криптирай"', 'Криптирай', lambda: keys('Tab'))
     hears('the ciphertext after Space on "Криптирай"', CIPHER_HEARD.pattern, lambda: keys('space'))
     hears('Tab to "Чисти"', 'Чисти', lambda: keys('Tab'))

@@ -1,25 +1,27 @@
 #include "scriptedrandomsource.h"
 
-#include <QStringList>
+#include <algorithm>
+#include <cassert>
 
-ScriptedRandomSource::ScriptedRandomSource(QList<double> values) : m_values(std::move(values)) { }
+ScriptedRandomSource::ScriptedRandomSource(std::vector<double> values) : m_values(std::move(values))
+{ }
 
-QList<double> ScriptedRandomSource::ValuesForSquare(const QString &letters)
+std::vector<double> ScriptedRandomSource::ValuesForSquare(std::u16string_view letters)
 {
     // Replays the generator's pool: each letter's position r there is drawn as r / 100.
-    QString pool = QStringLiteral("ABCDEFGHIKLMNOPQRSTUVWXYZ");
-    QList<double> values;
-    for (const QChar letter : letters) {
-        const auto r = pool.indexOf(letter);
-        Q_ASSERT(r >= 0);
-        values.append(double(r) / 100.0);
-        pool.remove(r, 1);
+    std::u16string pool = u"ABCDEFGHIKLMNOPQRSTUVWXYZ";
+    std::vector<double> values;
+    for (const char16_t letter : letters) {
+        const auto r = pool.find(letter);
+        assert(r != std::u16string::npos);
+        values.push_back(double(r) / 100.0);
+        pool.erase(r, 1);
     }
-    values.removeLast(); // the last cell takes the one letter left, without a draw
+    values.pop_back(); // the last cell takes the one letter left, without a draw
     return values;
 }
 
-void ScriptedRandomSource::SetValues(QList<double> values)
+void ScriptedRandomSource::SetValues(std::vector<double> values)
 {
     m_values = std::move(values);
     m_drawCount = 0;
@@ -27,13 +29,18 @@ void ScriptedRandomSource::SetValues(QList<double> values)
 
 double ScriptedRandomSource::NextRandom()
 {
-    const auto index = qMin<qsizetype>(m_drawCount, m_values.size() - 1);
+    const auto index = std::min<std::size_t>(std::size_t(m_drawCount), m_values.size() - 1);
     ++m_drawCount;
-    m_calls.append(Draw);
+    m_calls.push_back(Draw);
     return m_values.at(index);
 }
 
 void ScriptedRandomSource::SeedRandomFromClock()
 {
-    m_calls.append(Seed);
+    m_calls.push_back(Seed);
+}
+
+int ScriptedRandomSource::SeedCount() const
+{
+    return int(std::count(m_calls.begin(), m_calls.end(), Seed));
 }

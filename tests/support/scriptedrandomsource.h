@@ -3,36 +3,36 @@
 
 #include "randomsource.h"
 
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class ScriptedRandomSource final : public RandomSource
 {
 public:
-    explicit ScriptedRandomSource(QList<double> values = { 0.0 });
+    explicit ScriptedRandomSource(std::vector<double> values = { 0.0 });
 
     // The values that make square generation lay out exactly these 25 letters, row by row.
-    static QList<double> ValuesForSquare(const QString &letters);
+    static std::vector<double> ValuesForSquare(std::u16string_view letters);
 
-    void SetValues(QList<double> values);
+    void SetValues(std::vector<double> values);
     double NextRandom() override;
     void SeedRandomFromClock() override;
 
-    int SeedCount() const { return int(m_calls.count(Seed)); }
+    int SeedCount() const;
     int DrawCount() const { return m_drawCount; }
     // Every call in the order it came, as "seed" and "draw", so a test can tell a square drawn
     // before the generator was seeded.
-    const QStringList &Calls() const { return m_calls; }
+    const std::vector<std::string> &Calls() const { return m_calls; }
 
-    static inline const QString Seed = QStringLiteral("seed");
-    static inline const QString Draw = QStringLiteral("draw");
+    static inline const std::string Seed = "seed";
+    static inline const std::string Draw = "draw";
 
 private:
-    QList<double> m_values;
+    std::vector<double> m_values;
     int m_drawCount = 0;
-    QStringList m_calls;
+    std::vector<std::string> m_calls;
 };
 
 // The square used by the worked example in the explanatory text.
-inline const QString ExampleSquare = QStringLiteral("EHZPFQLICOGNDWRVSUTXYMABK");
+inline constexpr char16_t ExampleSquare[] = u"EHZPFQLICOGNDWRVSUTXYMABK";

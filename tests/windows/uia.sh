@@ -43,7 +43,9 @@ for line in sys.stdin:
     if m:
         print(re.sub(r"\\([0-9a-fA-F]{4})", lambda h: chr(int(h.group(1), 16)), m.group(1)))
 ' || true)
+# The ciphertext is told spelt, a letter at a time.
+spelt=$(sed 's/./& /g; s/ $//' <<<"$cipher")
 check "Криптирай's result is announced to UI Automation" yes \
-    "$(grep -qxF "криптиран текст: $cipher" <<<"$announced" && [[ -n $cipher ]] && echo yes ||
-        echo "no: ciphertext '$cipher', announced: $(tr '\n' '|' <<<"$announced")")"
+    "$(grep -qxF "криптиран текст: $spelt" <<<"$announced" && [[ -n $cipher ]] && echo yes ||
+        echo "no: ciphertext '$spelt', announced: $(tr '\n' '|' <<<"$announced")")"
 checks_done

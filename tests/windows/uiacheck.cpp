@@ -66,6 +66,15 @@ void Verify(const std::string &what, bool ok, const std::wstring &detail = {})
           ok ? std::wstring(L"yes") : L"no" + (detail.empty() ? L"" : L": " + detail));
 }
 
+// A letter at a time, as the program tells the ciphertext.
+std::wstring Spelt(const std::wstring &text)
+{
+    std::wstring spelt;
+    for (wchar_t c : text)
+        spelt += (spelt.empty() ? L"" : L" ") + std::wstring(1, c);
+    return spelt;
+}
+
 std::wstring Join(const std::vector<std::wstring> &parts)
 {
     std::wstring out;
@@ -729,7 +738,7 @@ int wmain(int argc, wchar_t **argv)
     const std::vector<std::wstring> notified = recorder.Notified();
     if (SUCCEEDED(notifications)) {
         Verify("the announcement carries the ciphertext",
-               std::find(notified.begin(), notified.end(), L"криптиран текст: " + cipher)
+               std::find(notified.begin(), notified.end(), L"криптиран текст: " + Spelt(cipher))
                        != notified.end(),
                Join(notified));
     }

@@ -3,7 +3,7 @@
 #include "polybiussquare.h"
 
 #include <QAccessible>
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -97,11 +97,12 @@ Announcement Told()
 
 #endif
 
-// Orca 43 drops messages while it is far behind, and one press on "Чисти" brings it some thirty
-// events: after quick presses the last message, the one that says what the window now holds, was
-// lost. A message that comes within a moment of the one before waits until the presses stop, and
-// then the latest of them goes out alone.
-constexpr int QuickPressMs = 500;
+// Presses can come faster than a screen reader reads, and Orca 43 drops messages while it is far
+// behind: after quick presses it told a square that was no longer shown, or the same ciphertext
+// twice. So a message waits until the presses have paused, and only the latest of a burst goes
+// out, saying what the window holds then. Waiting for the event loop alone is not enough: the
+// presses of a burst come a tenth of a second apart, each handled long before the next arrives.
+constexpr int QuickPressMs = 400;
 
 class Hold final : public QObject
 {
@@ -116,35 +117,44 @@ public:
 
     void Tell(const QString &message)
     {
-        const bool quick = m_sinceLast.isValid() && m_sinceLast.elapsed() < QuickPressMs;
-        m_sinceLast.start();
-        if (!quick && !m_timer.isActive()) {
-            Send(m_window, message);
-            return;
-        }
         m_held = message;
         m_timer.start();
     }
+    bool Holding() const { return m_timer.isActive(); }
 
 private:
     QWidget *m_window;
-    QElapsedTimer m_sinceLast;
     QTimer m_timer;
     QString m_held;
 };
 
+Hold *HoldOf(QWidget *window)
+{
+    return dynamic_cast<Hold *>(window->findChild<QObject *>(QStringLiteral("AnnouncementHold"),
+                                                             Qt::FindDirectChildrenOnly));
+}
+
 // Told in the window of the control pressed, whether or not that window is still the active one
-// when the message goes out (a pupil may have moved on, or the desktop may have taken the focus).
+// (under wine the desktop now and then takes the activation for a moment).
 void Tell(QWidget *from, const QString &message)
 {
     QWidget *window = from ? from->window() : nullptr;
     if (!window)
         return;
-    auto *hold = dynamic_cast<Hold *>(window->findChild<QObject *>(
-            QStringLiteral("AnnouncementHold"), Qt::FindDirectChildrenOnly));
+    Hold *hold = HoldOf(window);
     if (!hold)
         hold = new Hold(window);
     hold->Tell(message);
+}
+
+// Each letter apart, so that a voice spells the text rather than reading it as a word in some
+// language of its guessing.
+QString Spelt(const QString &text)
+{
+    QStringList letters;
+    for (const QChar letter : text)
+        letters << letter;
+    return letters.join(u' ');
 }
 
 } // namespace
@@ -153,22 +163,22 @@ void AnnounceCipherText(QWidget *from, const QString &cipherText)
 {
     Tell(from,
          cipherText.isEmpty() ? QStringLiteral("криптиран текст: няма латински букви")
-                              : QStringLiteral("криптиран текст: %1").arg(cipherText));
+                              : QStringLiteral("криптиран текст: %1").arg(Spelt(cipherText)));
+}
+
+QString SquareAsTold(const PolybiusSquare &square)
+{
+    QStringList rows;
+    for (int row = 0; row < PolybiusSquare::Side; ++row)
+        rows << QStringLiteral("ред %1: %2")
+                        .arg(row + 1)
+                        .arg(Spelt(QString::fromStdU16String(square.RowText(row))));
+    return rows.join(QStringLiteral("; "));
 }
 
 void AnnounceCleared(QWidget *from, const PolybiusSquare &square)
 {
-    // Row by row, each letter apart, so that it is spelt rather than read as a word.
-    QStringList rows;
-    for (int row = 0; row < PolybiusSquare::Side; ++row) {
-        QStringList letters;
-        for (int column = 0; column < PolybiusSquare::Side; ++column)
-            letters << square.Cell(row * PolybiusSquare::Side + column);
-        rows << QStringLiteral("ред %1: %2").arg(row + 1).arg(letters.join(u' '));
-    }
-    Tell(from,
-         QStringLiteral("полетата са празни, нов квадрат: %1")
-                 .arg(rows.join(QStringLiteral("; "))));
+    Tell(from, QStringLiteral("полетата са празни, нов квадрат: %1").arg(SquareAsTold(square)));
 }
 
 void AnnounceInputFull(QWidget *from, int maxCharacters)
@@ -179,4 +189,13 @@ void AnnounceInputFull(QWidget *from, int maxCharacters)
 Announcement LastAnnouncement()
 {
     return Told();
+}
+
+bool AnnouncementWaiting()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (const Hold *hold = HoldOf(window); hold && hold->Holding())
+            return true;
+    }
+    return false;
 }

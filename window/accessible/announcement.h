@@ -4,6 +4,7 @@
 // has none, and tells a screen reader of a changed name or description without the new text, which
 // Orca 43 then cannot speak; Orca does speak a notification as it is shown. There each message is
 // such a notification, drawn nowhere; the last few are kept while a screen reader catches up.
+// Letters are told one by one, so that a pupil can write them down.
 #pragma once
 
 #include <QPointer>
@@ -14,6 +15,8 @@ class QWidget;
 
 // Each is told in the window of `from`, the control that was pressed.
 void AnnounceCipherText(QWidget *from, const QString &cipherText);
+// "ред 1: M A W X Z; ред 2: …": the square row by row, as it is told wherever it is told.
+QString SquareAsTold(const PolybiusSquare &square);
 void AnnounceCleared(QWidget *from, const PolybiusSquare &square);
 // A key, a paste or an input method refused for want of room.
 void AnnounceInputFull(QWidget *from, int maxCharacters);
@@ -27,3 +30,5 @@ struct Announcement
     unsigned number = 0;
 };
 Announcement LastAnnouncement();
+// True while a message waits for quick presses to pause.
+bool AnnouncementWaiting();

@@ -8,3 +8,7 @@
 class QLineEdit;
 
 void SelectAfterFocusIsTold(QLineEdit *box);
+
+// A read-only box is entered with nothing selected. Selected on entering, it is deselected on
+// leaving, and Orca 43 then says "Текстът не е избран." of a selection the pupil never made.
+void EnterWithoutSelecting(QLineEdit *box);
