@@ -356,13 +356,24 @@ private slots:
             heard.Clear();
             QTest::keyClick(list, key);
         }
-        const auto lastFocus = [&heard] {
+        const auto lastFocus = [&] {
             const QStringList focus = heard.Events({ QAccessible::Focus });
-            return focus.isEmpty() ? QString() : focus.last();
+            if (focus.isEmpty())
+                return QString();
+#ifdef Q_OS_WIN
+            // Qt's UI Automation tells focus on a list as focus on its current row.
+            if (focus.last() == QStringLiteral("Focus ") + list->objectName())
+                return focus.last() + QStringLiteral(" row %1").arg(list->currentRow());
+#endif
+            return focus.last();
         };
         QTRY_COMPARE(lastFocus(), last);
         QTest::qWait(20); // and nothing told after it
         QCOMPARE(lastFocus(), last);
+#ifdef Q_OS_WIN
+        // There it is told once.
+        QCOMPARE(heard.Events({ QAccessible::Focus }).size(), 1);
+#endif
     }
 
     // A context menu asked for from the keyboard opens on its first item, which a screen reader

@@ -31,6 +31,10 @@ private slots:
     {
         QFETCH(QString, style);
         QFETCH(int, picked);
+        // Qt 6.8's Windows 11 style marks a selection with a faint tint of its own, whatever the
+        // palette says. The window never takes it: it sets Fusion, whatever the platform's style.
+        if (style.compare(u"windows11", Qt::CaseInsensitive) == 0)
+            QSKIP("the Windows 11 style draws a selection in its own tint");
         // The style as it comes, with a view without focus shown in pale grey, as the Windows
         // theme shows it.
         QApplication::setStyle(style);

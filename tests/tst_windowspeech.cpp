@@ -171,6 +171,7 @@ private slots:
         QFETCH(QString, message);
         WindowFixture f;
         QVERIFY(f.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.Text2(0)->setText(typed);
         QWidget *focus = f.Text2(0);
         Qt::Key key = Qt::Key_Return;
@@ -670,6 +671,58 @@ private slots:
                  QAccessible::queryAccessibleInterface(f.Label3(12)));
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&f.window);
         QVERIFY(window->indexOfChild(square) >= 0);
+    }
+
+    void listsTellTheirNameOnce_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("letters") << 1 << "Буква на текста";
+        QTest::newRow("numbers") << 2 << "Номер";
+        QTest::newRow("pairs") << 3 << "Шифър";
+        QTest::newRow("cipher letters") << 4 << "Буква на шифъра";
+    }
+
+    // A list has no help text and no shortcut key: a screen reader that reads them would say the
+    // name again. Its rows are still Qt's: a picked row is told with its whole step.
+    void listsTellTheirNameOnce()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        f.Encrypt(QStringLiteral("Rodina"));
+        f.ClickRow(index, 2);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.List1(index));
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), name);
+        QCOMPARE(list->text(QAccessible::Help), QString());
+        QCOMPARE(list->text(QAccessible::Accelerator), QString());
+        QAccessibleTableInterface *table = list->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 6);
+        QAccessibleInterface *row = table->cellAt(2, 0);
+        QVERIFY(row);
+        QCOMPARE(row->parent(), list);
+        QCOMPARE(row->text(QAccessible::Name), f.List1(index)->item(2)->text());
+        QCOMPARE(row->text(QAccessible::Description), f.List1(index)->item(2)->toolTip());
+        QVERIFY(row->state().selected);
+    }
+
+    // The explanation is told as one box: its viewport and scroll bar have no name, and only the
+    // box takes the focus.
+    void explanationIsOneWhole()
+    {
+        WindowFixture f;
+        QVERIFY(f.Ready());
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(f.Text1());
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Обяснение"));
+        QCOMPARE(box->childCount(), 0);
+        QVERIFY(box->state().focusable);
+        const QPoint inside = f.Text1()->viewport()->mapToGlobal(QPoint(20, 20));
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&f.window);
+        QCOMPARE(window->childAt(inside.x(), inside.y()), box);
+        QCOMPARE(box->childAt(inside.x(), inside.y()), nullptr);
     }
 
     void explanationLettersAreWhereDrawn_data()

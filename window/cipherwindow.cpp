@@ -6,6 +6,7 @@
 #include "accessible/lineeditaccessible.h"
 #include "accessible/plaintextaccessible.h"
 #include "accessible/selectafterfocus.h"
+#include "accessible/steplistaccessible.h"
 #include "explanation.h"
 #include "focusmark.h"
 #include "framestyle.h"
@@ -129,6 +130,7 @@ CipherWindow::CipherWindow(RandomSource &random, QWidget *parent)
     InstallPlainTextAccessible();
     InstallInputAccessible();
     InstallLineEditAccessible();
+    InstallStepListAccessible();
 
     BuildControls();
     SetTabOrder();
@@ -297,11 +299,11 @@ void CipherWindow::OnCommandClick(int index)
         m_model.EncryptText();
         // A text that was already reduced is not set anew: show it from its first letter too.
         m_text2[CipherModel::InputText]->setCursorPosition(0);
-        AnnounceCipherText(ToQString(m_model.Text2(CipherModel::OutputText)));
+        AnnounceCipherText(this, ToQString(m_model.Text2(CipherModel::OutputText)));
         break;
     case 1:
         m_model.ClearAll();
-        AnnounceCleared(m_model.Square());
+        AnnounceCleared(this, m_model.Square());
         break;
     default:
         break;

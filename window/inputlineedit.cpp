@@ -20,7 +20,7 @@ void InputLineEdit::TellFull()
     if (m_toldFull)
         return;
     m_toldFull = true;
-    AnnounceInputFull(m_maxCharacters);
+    AnnounceInputFull(this, m_maxCharacters);
 }
 
 QString InputLineEdit::Fitting(const QString &added) const

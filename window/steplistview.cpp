@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 StepListView::StepListView(QWidget *parent) : QListWidget(parent)
 {
@@ -85,12 +86,20 @@ void StepListView::keyPressEvent(QKeyEvent *event)
 void StepListView::focusInEvent(QFocusEvent *event)
 {
     const QList<QListWidgetItem *> picked = selectedItems();
+#ifdef Q_OS_WIN
+    // Qt's UI Automation tells focus on a list as focus on its current row, once the focus event
+    // is over: the row is made current before that without a word, or a screen reader would be
+    // told of the same row two or three times.
+    const QSignalBlocker quiet(selectionModel());
+#endif
     if (!picked.isEmpty())
         selectionModel()->setCurrentIndex(indexFromItem(picked.first()),
                                           QItemSelectionModel::NoUpdate);
     QListWidget::focusInEvent(event);
+#ifndef Q_OS_WIN
     if (!picked.isEmpty())
         TellPickedRowFocusAfterList(this);
+#endif
 }
 
 void StepListView::focusOutEvent(QFocusEvent *event)

@@ -10,7 +10,7 @@ install(FILES ${PROJECT_BINARY_DIR}/installed/qt.conf DESTINATION bin)
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
     ${BIFID_MINGW_RUNTIME} DESTINATION bin)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION plugins/platforms)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION plugins/styles)
+install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION plugins/styles)
 
 # Qt's own Bulgarian strings (the context menus), from Debian's translations package.
 find_file(BIFID_QTBASE_BG qtbase_bg.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH

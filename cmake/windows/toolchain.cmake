@@ -20,6 +20,8 @@ set(BIFID_WINDOWS_QT "${BIFID_WINDOWS_QT}" CACHE PATH "Qt for Windows, as built 
 
 list(APPEND CMAKE_FIND_ROOT_PATH ${BIFID_WINDOWS_QT})
 list(APPEND CMAKE_PREFIX_PATH ${BIFID_WINDOWS_QT})
+# Debian's source leaves Qt's plugins out of find_package unless asked; the installer takes two.
+set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)
 # Debian's moc, rcc and uic serve as the host tools.
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)

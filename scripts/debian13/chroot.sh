@@ -12,21 +12,29 @@
 debian13_suite=trixie
 debian13_mounted=()
 
-# The chroot's packages: packages.txt, less what serves only checks that run on this machine. A
-# package renamed in trixie would be mapped here too.
+# The chroot's packages: packages.txt, less what serves only checks that run on this machine,
+# plus what the Windows build needs. A package renamed in trixie would be mapped here too.
 debian13_not_in_chroot=(
     clang-format                    # the format check
     clang libclang-rt-dev           # the fuzz build
     file desktop-file-utils appstream lintian man-db # the .deb's own checks
     debootstrap                     # makes this chroot
     valgrind faketime               # benchmarks, which the chroot does not run
-    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis # the Windows build and its tests
     chromium firefox-esr python3-websocket nodejs # the browser tests, which run on this machine
     brotli python3-fonttools emscripten # the page, built on this machine
 )
+# Qt 6.8 for Windows is built with the host tools of this release's Qt, so the Windows build, its
+# tests under wine 10 (the first wine with UI Automation for a client) and its installer are
+# all made here.
+debian13_windows_build=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools # the cross compiler, and its objdump
+    wine wine64                     # the tests, the installer's run and the UI Automation check
+    nsis                            # the installer
+)
 debian13_packages() {
-    sed -e 's/#.*//' -e 's/[[:space:]]//g' "$1/packages.txt" | grep -v '^$' |
-        grep -vxF -f <(printf '%s\n' "${debian13_not_in_chroot[@]}") | sort -u
+    { sed -e 's/#.*//' -e 's/[[:space:]]//g' "$1/packages.txt" | grep -v '^$' |
+        grep -vxF -f <(printf '%s\n' "${debian13_not_in_chroot[@]}")
+      printf '%s\n' "${debian13_windows_build[@]}"; } | sort -u
 }
 
 in_chroot() { # in_chroot COMMAND...: in debian13_root, or in ROOT when the first word is --root ROOT

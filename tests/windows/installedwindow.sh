@@ -22,6 +22,8 @@ menu=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Двуделе�
 uninstall_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Bifid'
 registered() { # the name "Apps & features" shows, read from an export (reg query prints no Cyrillic)
     rm -f "$drive_c/uninstall.reg"
+    # Wine 10's regedit asks in a message box about a key that is not there, and waits.
+    wine reg query "$uninstall_key" >/dev/null 2>&1 || { echo none; return; }
     wine regedit /E 'C:\uninstall.reg' "$uninstall_key" >/dev/null 2>&1 || true
     [[ -f $drive_c/uninstall.reg ]] || { echo none; return; }
     iconv -f UTF-16 -t UTF-8 "$drive_c/uninstall.reg" | tr -d '\r' | sed -n 's/^"DisplayName"="\(.*\)"$/\1/p'

@@ -134,10 +134,11 @@ Hold *HoldOf(QWidget *window)
                                                              Qt::FindDirectChildrenOnly));
 }
 
-void Tell(const QString &message)
+// Told in the window of the control pressed, whether or not that window is still the active one
+// (under wine the desktop now and then takes the activation for a moment).
+void Tell(QWidget *from, const QString &message)
 {
-    QWidget *focus = QApplication::focusWidget();
-    QWidget *window = focus ? focus->window() : QApplication::activeWindow();
+    QWidget *window = from ? from->window() : nullptr;
     if (!window)
         return;
     Hold *hold = HoldOf(window);
@@ -158,9 +159,10 @@ QString Spelt(const QString &text)
 
 } // namespace
 
-void AnnounceCipherText(const QString &cipherText)
+void AnnounceCipherText(QWidget *from, const QString &cipherText)
 {
-    Tell(cipherText.isEmpty() ? QStringLiteral("криптиран текст: няма латински букви")
+    Tell(from,
+         cipherText.isEmpty() ? QStringLiteral("криптиран текст: няма латински букви")
                               : QStringLiteral("криптиран текст: %1").arg(Spelt(cipherText)));
 }
 
@@ -174,14 +176,14 @@ QString SquareAsTold(const PolybiusSquare &square)
     return rows.join(QStringLiteral("; "));
 }
 
-void AnnounceCleared(const PolybiusSquare &square)
+void AnnounceCleared(QWidget *from, const PolybiusSquare &square)
 {
-    Tell(QStringLiteral("полетата са празни, нов квадрат: %1").arg(SquareAsTold(square)));
+    Tell(from, QStringLiteral("полетата са празни, нов квадрат: %1").arg(SquareAsTold(square)));
 }
 
-void AnnounceInputFull(int maxCharacters)
+void AnnounceInputFull(QWidget *from, int maxCharacters)
 {
-    Tell(QStringLiteral("полето е пълно: най-много %1 знака").arg(maxCharacters));
+    Tell(from, QStringLiteral("полето е пълно: най-много %1 знака").arg(maxCharacters));
 }
 
 Announcement LastAnnouncement()

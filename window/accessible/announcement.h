@@ -11,13 +11,15 @@
 #include <QString>
 
 class PolybiusSquare;
+class QWidget;
 
-void AnnounceCipherText(const QString &cipherText);
+// Each is told in the window of `from`, the control that was pressed.
+void AnnounceCipherText(QWidget *from, const QString &cipherText);
 // "ред 1: M A W X Z; ред 2: …": the square row by row, as it is told wherever it is told.
 QString SquareAsTold(const PolybiusSquare &square);
-void AnnounceCleared(const PolybiusSquare &square);
+void AnnounceCleared(QWidget *from, const PolybiusSquare &square);
 // A key, a paste or an input method refused for want of room.
-void AnnounceInputFull(int maxCharacters);
+void AnnounceInputFull(QWidget *from, int maxCharacters);
 
 // The message last announced, as a screen reader was told of it, and the window it was told in;
 // the number is new with each message. All empty before the first.

@@ -25,6 +25,14 @@ public:
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
 
+    // The parts of the box (its viewport, the scroll bar and their frames) have no name, and Qt
+    // tells the viewport as taking the keyboard focus that only the box takes: the box is told as
+    // one whole, whose text is all there is to read.
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
 private:
     QPlainTextEdit *m_edit;
 };
