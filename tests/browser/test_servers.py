@@ -62,10 +62,10 @@ def teachers_lines(server, replaced):
         parser.feed(f.read())
     lines = parser.blocks.get(server)
     if lines is None:
-        raise SystemExit('README.html has no <pre> under a heading "%s"' % server)
+        raise ValueError('README.html has no <pre> under a heading "%s"' % server)
     for old, new in replaced.items():
         if old not in lines:
-            raise SystemExit('the %s lines no longer name %s' % (server, old))
+            raise ValueError('the %s lines no longer name %s' % (server, old))
         lines = lines.replace(old, new)
     return lines
 
@@ -241,7 +241,7 @@ def try_server(name, make):
     try:
         server = Server(make)
     except Exception as error:
-        checks.check('%s starts with the lines' % name, 'started', str(error))
+        checks.check('%s starts with the lines' % name, 'started', str(error).strip())
         return
     try:
         named = sorted(f for f in os.listdir(site) if re.search(r'\.[0-9a-f]{12}\.(js|wasm|woff2)$', f))
