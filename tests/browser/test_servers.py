@@ -165,7 +165,11 @@ class Server:
         os.chmod(self.work, 0o755)  # the workers, as www-data, read the folder from here
         shutil.copytree(site, self.work + '/root/bifid')
         self.port = free_port()
-        config, command = make(self.work, self.port)
+        try:
+            config, command = make(self.work, self.port)
+        except Exception:
+            shutil.rmtree(self.work, ignore_errors=True)
+            raise
         with open(self.work + '/server.conf', 'w', encoding='utf-8') as f:
             f.write(config)
         self.log = open(self.work + '/output.log', 'w+', encoding='utf-8')
