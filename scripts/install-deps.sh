@@ -22,5 +22,14 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+# The web servers among the packages are run only by the tests, from their own configurations:
+# a service started on install would take port 80, or fail and fail the install with it. Where
+# nothing says otherwise already, policy-rc.d keeps every service from starting while apt runs.
+policy=/usr/sbin/policy-rc.d
+if [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$policy" >/dev/null
+    "${sudo[@]}" chmod 755 "$policy"
+    trap '"${sudo[@]}" rm -f "$policy"' EXIT
+fi
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
