@@ -22,6 +22,7 @@ debian13_not_in_chroot=(
     valgrind faketime               # benchmarks, which the chroot does not run
     chromium firefox-esr python3-websocket nodejs # the browser tests, which run on this machine
     brotli python3-fonttools emscripten # the page, built on this machine
+    nginx libnginx-mod-http-brotli-static apache2 lighttpd lighttpd-mod-deflate # the page's servers
 )
 # Qt 6.8 for Windows is built with the host tools of this release's Qt, so the Windows build, its
 # tests under wine 10 (the first wine with UI Automation for a client) and its installer are

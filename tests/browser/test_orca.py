@@ -140,6 +140,18 @@ def take_lesson(orca, browser, name, url):
         check("%s: %s: /%s/ in '%s'" % (name, what, pattern, said), True, bool(match))
         return match
 
+    def into_mode(mode):
+        """Insert+a toggles Orca between focus and browse mode, and the page may have left it in
+        either (Firefox's Orca sometimes stays in focus mode in a full box): pressed again when Orca
+        names the other mode. Silence is taken as the toggle done."""
+        for _ in range(2):
+            since = len(orca.spoken())
+            keys('Insert+a')
+            said = orca.wait_for(re.compile('(Browse|Focus) mode'), 5, since)
+            orca.silence()
+            if mode in said or not re.search('(Browse|Focus) mode', said):
+                return
+
     def presses_until(word, key, tries):
         """Presses the key until Orca says the word, at most `tries` times; all that was said."""
         since = len(orca.spoken())
@@ -210,14 +222,26 @@ def take_lesson(orca, browser, name, url):
     browser.evaluate("document.querySelector('#list-1').children[1].click()")
     picked = browser.evaluate(PICKED)
     square = lesson.state(browser)['square']
-    keys('Insert+a')  # browse mode
+    # Out of the box first, clicking beside the window as a pupil would: Orca is then in browse
+    # mode on the page. Insert+a alone raced the box's rewriting in Firefox, whose Orca went back
+    # to focus mode and typed the t into the box; where t still finds no table, Orca is toggled.
+    if window:
+        subprocess.run(['xdotool', 'mousemove', '--window', window[0], '12', '300', 'click', '1'], timeout=30)
     orca.silence()
     # Into the table (t), down to its first row of letters (read with each column's number),
     # Right into one of its cells until Orca says a single letter, then table navigation.
     # Chromium sometimes leaves Orca's caret where Orca says "Not in a table" at the first
     # Alt+Shift key: the whole approach is tried again, three times at most, and each try shown.
     for attempt in range(3):
-        hears('t: the square\'s table', 'Polybius квадрат', lambda: keys('t'))
+        since = len(orca.spoken())
+        keys('t')
+        found = 'Polybius квадрат' in orca.wait_for(re.compile('Polybius квадрат'), 10, since)
+        if not found:
+            into_mode('Browse mode')
+            since = len(orca.spoken())
+            keys('t')
+            found = 'Polybius квадрат' in orca.wait_for(re.compile('Polybius квадрат'), 10, since)
+        check("%s: t: the square's table, try %d" % (name, attempt + 1), True, found)
         presses_until('column header', 'Down', 4)
         for _ in range(4):
             start = len(orca.spoken())
@@ -239,8 +263,6 @@ def take_lesson(orca, browser, name, url):
     check('%s: table navigation reads cells of the square with their numbers: \'%s\'' % (name, said), True,
           len(letters) >= 3 and all(letter in square for letter in letters) and len(numbers) >= 2)
     check('%s: and leaves the pick as it was' % name, picked, browser.evaluate(PICKED))
-    keys('Insert+a')  # focus mode again
-    orca.silence()
 
 
 def main():
