@@ -77,12 +77,12 @@ debian13_open() {
     local source=$1 host sources archive recipe cache partial log
     [[ $(id -u) -eq 0 ]] || die "needs root, for debootstrap, chroot and mounts"
     # The machine's own archive for its own release, and the same suites (updates, security) of
-    # the next one; only main is needed.
+    # the next one; only main is needed, and its sources too (Qt for Windows is built from them).
     host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
     [[ -n $host ]] || die "/etc/os-release names no release codename"
     sources=$("$source/scripts/apt-sources.sh" | awk -v host="$host" -v next_suite="$debian13_suite" '
         $2 == host || index($2, host "-") == 1 { sub("^" host, next_suite, $2)
-            print "deb " $1 " " $2 " main" }')
+            print "deb " $1 " " $2 " main"; print "deb-src " $1 " " $2 " main" }')
     archive=$(awk -v s="$debian13_suite" '$1 == "deb" && $3 == s { print $2; exit }' <<<"$sources")
     [[ -n $archive ]] || die "the machine's apt sources name no archive for $host"
 
