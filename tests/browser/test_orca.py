@@ -172,9 +172,10 @@ def take_lesson(orca, browser, name, url):
     orca.silence()
 
     # From the top in browse mode, line by line (the top's own line told as the caret gets there).
+    # A busy machine may take the first Ctrl+Home before Orca has the page's document: pressed
+    # again until the top's line is told.
     since = len(orca.spoken())
-    keys('ctrl+Home')
-    orca.silence()
+    presses_until(READING[0], 'ctrl+Home', 3)
     presses_until(READING[-1], 'Down', 40)
     said = ' | '.join(orca.spoken()[since:])
     at, order = 0, []
@@ -231,8 +232,16 @@ def take_lesson(orca, browser, name, url):
     # Into the table (t), down to its first row of letters (read with each column's number),
     # Right into one of its cells until Orca says a single letter, then table navigation.
     # Chromium sometimes leaves Orca's caret where Orca says "Not in a table" at the first
-    # Alt+Shift key: the whole approach is tried again, three times at most, and each try shown.
+    # Alt+Shift key, or (on a busy machine) in focus mode, where those keys say nothing: the whole
+    # approach is tried again, in browse mode, three times at most, and each try shown.
+    def cells_read(said):
+        letters = re.findall(r'(?:^|\| )([A-IK-Z])\.?(?= \||$)', said)
+        numbers = re.findall(r'(?:^|\| )([1-5])\.?(?= |$)', said)
+        return len(letters) >= 3 and all(letter in square for letter in letters) and len(numbers) >= 2
+
     for attempt in range(3):
+        if attempt:
+            into_mode('Browse mode')
         since = len(orca.spoken())
         keys('t')
         found = 'Polybius квадрат' in orca.wait_for(re.compile('Polybius квадрат'), 10, since)
@@ -254,14 +263,12 @@ def take_lesson(orca, browser, name, url):
             keys(key)
             orca.silence()
         said = ' | '.join(orca.spoken()[since:])
-        if 'Not in a table' not in said:
+        if cells_read(said):
             break
         print("         (%s, try %d: '%s')" % (name, attempt + 1, said), flush=True)
     # Each cell its letter; a row's or a column's number as it changes.
-    letters = re.findall(r'(?:^|\| )([A-IK-Z])\.?(?= \||$)', said)
-    numbers = re.findall(r'(?:^|\| )([1-5])\.?(?= |$)', said)
     check('%s: table navigation reads cells of the square with their numbers: \'%s\'' % (name, said), True,
-          len(letters) >= 3 and all(letter in square for letter in letters) and len(numbers) >= 2)
+          cells_read(said))
     check('%s: and leaves the pick as it was' % name, picked, browser.evaluate(PICKED))
 
 
