@@ -2,7 +2,12 @@
 // the calls that Qt answers wrongly.
 #pragma once
 
+#include "platformlog.h"
+
 #include <QAccessible>
+#include <QLatin1StringView>
+
+#include <type_traits>
 
 class AccessibleProxy : public QAccessibleInterface
 {
@@ -51,4 +56,26 @@ inline QAccessibleInterface *QtsOwnAccessible(QObject *object, bool &asking)
     QAccessibleInterface *qt = QAccessible::queryAccessibleInterface(object);
     asking = false;
     return qt;
+}
+
+// A factory for `Widget`'s own class (not its subclasses, which Qt asks for under their own
+// names): Qt's own interface for it in a `Wrapper`, built from the widget and Qt's interface or
+// from Qt's alone. Where Qt's lacks an interface the wrapper passes on, Qt's is left alone.
+template<typename Widget, typename Wrapper, QAccessible::InterfaceType... Needs>
+QAccessibleInterface *WrappingFactory(const QString &className, QObject *object)
+{
+    static bool askingQt = false;
+    auto *widget = qobject_cast<Widget *>(object);
+    if (askingQt || !widget || className != QLatin1StringView(Widget::staticMetaObject.className()))
+        return nullptr;
+    QAccessibleInterface *qt = QtsOwnAccessible(object, askingQt);
+    if (!qt || (... || !qt->interface_cast(Needs))) {
+        qCWarning(lcPlatform) << "Qt gave" << className
+                              << "no interface for its workaround to wrap";
+        return nullptr;
+    }
+    if constexpr (std::is_constructible_v<Wrapper, Widget *, QAccessibleInterface *>)
+        return new Wrapper(widget, qt);
+    else
+        return new Wrapper(qt);
 }

@@ -1,6 +1,6 @@
 #include "inputaccessible.h"
 
-#include "platformlog.h"
+#include "inputlineedit.h"
 #include "textproxy.h"
 
 #include <QAccessible>
@@ -52,23 +52,11 @@ private:
     QAccessibleEditableTextInterface *m_qtEditable;
 };
 
-QAccessibleInterface *Factory(const QString &className, QObject *object)
-{
-    static bool askingQt = false;
-    auto *box = qobject_cast<QLineEdit *>(object);
-    if (askingQt || !box || className != u"InputLineEdit")
-        return nullptr;
-    QAccessibleInterface *qt = QtsOwnAccessible(object, askingQt);
-    if (!qt || !qt->textInterface() || !qt->editableTextInterface()) {
-        qCWarning(lcPlatform) << "Qt gave the input box no editable text interface to wrap";
-        return nullptr;
-    }
-    return new InputAccessible(box, qt);
-}
-
 } // namespace
 
 void InstallInputAccessible()
 {
-    QAccessible::installFactory(Factory);
+    QAccessible::installFactory(
+            WrappingFactory<InputLineEdit, InputAccessible, QAccessible::TextInterface,
+                            QAccessible::EditableTextInterface>);
 }

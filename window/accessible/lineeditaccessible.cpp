@@ -1,6 +1,5 @@
 #include "lineeditaccessible.h"
 
-#include "platformlog.h"
 #include "textproxy.h"
 
 #include <QLineEdit>
@@ -119,33 +118,15 @@ private:
     int Shown(int told) const { return Spelt() && told > 0 ? (told + 1) / 2 : told; }
 };
 
-QAccessibleInterface *Factory(const QString &className, QObject *object)
-{
-    static bool askingQt = false;
-    if (askingQt || className != u"QLineEdit" || !qobject_cast<QLineEdit *>(object))
-        return nullptr;
-    QAccessibleInterface *qt = QtsOwnAccessible(object, askingQt);
-    if (!qt || !qt->textInterface()) {
-        qCWarning(lcPlatform) << "Qt gave the line edit no text interface to wrap";
-        return nullptr;
-    }
-    return new LineEditAccessible(qt);
-}
-
 } // namespace
 
 void InstallLineEditAccessible()
 {
-    QAccessible::installFactory(Factory);
+    QAccessible::installFactory(
+            WrappingFactory<QLineEdit, LineEditAccessible, QAccessible::TextInterface>);
 }
 
 void TellLetterByLetter(QLineEdit *box)
 {
-#ifndef Q_OS_WASM
     box->setProperty(LetterByLetter, true);
-#else
-    // The page's mirror of the box takes its value from here, and a pupil's select-all and copy
-    // in the browser copy the mirror's: there the box keeps its own text.
-    Q_UNUSED(box);
-#endif
 }

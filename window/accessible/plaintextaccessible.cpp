@@ -1,6 +1,5 @@
 #include "plaintextaccessible.h"
 
-#include "platformlog.h"
 #include "textproxy.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -103,23 +102,10 @@ int PlainTextAccessible::offsetAtPoint(const QPoint &point) const
     return m_edit->cursorForPosition(inViewport).position();
 }
 
-QAccessibleInterface *Factory(const QString &className, QObject *object)
-{
-    static bool askingQt = false;
-    auto *edit = qobject_cast<QPlainTextEdit *>(object);
-    if (askingQt || !edit || className != u"QPlainTextEdit")
-        return nullptr;
-    QAccessibleInterface *qt = QtsOwnAccessible(object, askingQt);
-    if (!qt || !qt->textInterface()) {
-        qCWarning(lcPlatform) << "Qt gave the plain text box no text interface to wrap";
-        return nullptr;
-    }
-    return new PlainTextAccessible(edit, qt);
-}
-
 } // namespace
 
 void InstallPlainTextAccessible()
 {
-    QAccessible::installFactory(Factory);
+    QAccessible::installFactory(
+            WrappingFactory<QPlainTextEdit, PlainTextAccessible, QAccessible::TextInterface>);
 }

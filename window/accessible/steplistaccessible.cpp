@@ -1,7 +1,6 @@
 #include "steplistaccessible.h"
 
 #include "accessibleproxy.h"
-#include "platformlog.h"
 #include "steplistview.h"
 
 namespace {
@@ -21,22 +20,10 @@ public:
     }
 };
 
-QAccessibleInterface *Factory(const QString &className, QObject *object)
-{
-    static bool askingQt = false;
-    if (askingQt || className != u"StepListView" || !qobject_cast<StepListView *>(object))
-        return nullptr;
-    QAccessibleInterface *qt = QtsOwnAccessible(object, askingQt);
-    if (!qt || !qt->tableInterface()) {
-        qCWarning(lcPlatform) << "Qt gave the step list no table interface to wrap";
-        return nullptr;
-    }
-    return new StepListAccessible(qt);
-}
-
 } // namespace
 
 void InstallStepListAccessible()
 {
-    QAccessible::installFactory(Factory);
+    QAccessible::installFactory(
+            WrappingFactory<StepListView, StepListAccessible, QAccessible::TableInterface>);
 }
