@@ -143,18 +143,20 @@ function startPage() {
   function drawLists() {
     const count = rules.stepCount;
     lists.forEach((list, slot) => {
-      for (let row = list.children.length; row < Math.max(count, rules.maxInputLength); ++row) {
+      // The list's last child is its note that it is empty (index.html): the rows go before it.
+      const empty = list.lastElementChild;
+      for (let row = list.childElementCount - 1; row < Math.max(count, rules.maxInputLength); ++row) {
         const option = document.createElement('div');
         option.id = `step-${slot + 1}-${row}`;
         option.setAttribute('role', 'option');
         option.setAttribute('aria-selected', 'false');
         option.hidden = true;
         option.append('');
-        list.append(option);
+        list.insertBefore(option, empty);
       }
       // The rows' own text nodes are written, not replaced: fewer nodes made on each press.
       const rows = list.children;
-      for (let row = 0; row < rows.length; ++row) {
+      for (let row = 0; row < rows.length - 1; ++row) {
         const option = rows[row], shown = row < count;
         const text = shown ? rules.entry(slot + FIRST_STEP_LIST, row) : '';
         if (option.firstChild.data !== text)
@@ -162,6 +164,8 @@ function startPage() {
         if (option.hidden === shown)
           option.hidden = !shown;
       }
+      if (empty.hidden !== count > 0)
+        empty.hidden = count > 0;
       if (scrolled)
         list.scrollTop = 0;
     });

@@ -7,7 +7,8 @@ as the pupil presses them, and after each what must be heard is waited for (then
 from the page's top in browse mode, Down reads the title, the captions, the square, the columns,
 the buttons and the explanation in the window's order; Tab to the input box, named; the typing
 echoed; the ciphertext after Return, and again after Return with the same result; a step on Down
-in a list; the cleared state with the new square after "Чисти"; the full box told; the square's
+in a list; the cleared state with the new square after "Чисти", and an empty list's name on
+entering it; the full box told; the square's
 cells by table navigation, without touching a pick. Orca's phrasing is not checked.
 Run under `flock /tmp/bifid-orca.lock`: one Orca at a time.
 Usage: test_orca.py URL ...   (as run.sh gives them)"""
@@ -207,6 +208,9 @@ def take_lesson(orca, browser, name, url):
     hears('back to "Чисти"', 'Чисти', lambda: keys('shift+Tab'))
     hears('the cleared state with the new square after Space on "Чисти"',
           r'празни.*квадрат: ред 1: [A-IK-Z]( [A-IK-Z]){4}; ред 2', lambda: keys('space'))
+    # Orca says nothing on entering a list box with nothing in it that it can see.
+    hears('Tab into the text\'s letters, empty now: its name', 'Буква на текста', lambda: keys('Tab'))
+    hears('back to "Чисти" again', 'Чисти', lambda: keys('shift+Tab'))
     said = presses_until('текст за криптиране', 'shift+Tab', 3)
     check('%s: back in the input box' % name, 'input', lesson.state(browser)['focus'])
     typed('abcdefghij' * 4)
