@@ -7,7 +7,7 @@
 # version and the compiler's, so an unchanged recipe is reused and a changed one built afresh.
 # Needs root.
 # Usage: scripts/windows/qt.sh [--where]   (--where: print the prefix only if it is already built)
-# BIFID_JOBS sets the build's parallelism (default: all cores).
+# BIFID_JOBS sets the build's parallelism (default: all cores, as memory allows).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -56,14 +56,15 @@ src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
 # Only what the program and its tests use. OpenGL is off altogether: with dynamic GL the
 # platform plugin still asks for a GL context. Debian's source has no wintab headers, hence
 # no tablet events. Third-party libraries are Qt's bundled copies (the Windows font database
-# needs FreeType even where DirectWrite draws), so nothing else is shipped.
+# needs FreeType even where DirectWrite draws), so nothing else is shipped. Qt's sources are
+# compiled in batches (its unity build): on two cores that takes the build from 32 to 17 minutes.
 echo "== Qt for Windows: configuring (log: $work/build.log)" >&2
 in_chroot cmake -S "$src" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF -DQT_UNITY_BUILD=ON \
     -DFEATURE_dynamicgl=OFF -DFEATURE_opengl=OFF -DFEATURE_opengles2=OFF \
     -DFEATURE_tabletevent=OFF \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
@@ -76,8 +77,11 @@ in_chroot cmake -S "$src" -B "$work/build" -G Ninja \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
     >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log" >&2; exit 1; }
-echo "== Qt for Windows: building with ${BIFID_JOBS:-$(nproc)} jobs" >&2
-in_chroot cmake --build "$work/build" --parallel "${BIFID_JOBS:-$(nproc)}" >>"$work/build.log" 2>&1 ||
+# A batch of Qt's sources can take over a gigabyte to compile: a job for each 1.5 GiB free.
+jobs=$(awk -v cores="$(nproc)" '/^MemAvailable:/ { n = int($2 / 1572864); print (n < 1 ? 1 : n < cores ? n : cores) }' /proc/meminfo)
+jobs=${BIFID_JOBS:-$jobs}
+echo "== Qt for Windows: building with $jobs jobs" >&2
+in_chroot cmake --build "$work/build" --parallel "$jobs" >>"$work/build.log" 2>&1 ||
     { grep -B5 -A20 -m3 'error' "$work/build.log" >&2 || tail -n 60 "$work/build.log" >&2; exit 1; }
 in_chroot cmake --install "$work/build" >>"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log" >&2; exit 1; }
 # What the installer must carry beside the DLLs: Qt's licence, where its source came from, and
