@@ -1,6 +1,7 @@
 #include "announcement.h"
 
 #include "polybiussquare.h"
+#include "spellout.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -147,23 +148,13 @@ void Tell(QWidget *from, const QString &message)
     hold->Tell(message);
 }
 
-// Each letter apart, so that a voice spells the text rather than reading it as a word in some
-// language of its guessing.
-QString Spelt(const QString &text)
-{
-    QStringList letters;
-    for (const QChar letter : text)
-        letters << letter;
-    return letters.join(u' ');
-}
-
 } // namespace
 
 void AnnounceCipherText(QWidget *from, const QString &cipherText)
 {
     Tell(from,
          cipherText.isEmpty() ? QStringLiteral("криптиран текст: няма латински букви")
-                              : QStringLiteral("криптиран текст: %1").arg(Spelt(cipherText)));
+                              : QStringLiteral("криптиран текст: %1").arg(SpellOut(cipherText)));
 }
 
 QString SquareAsTold(const PolybiusSquare &square)
@@ -172,7 +163,7 @@ QString SquareAsTold(const PolybiusSquare &square)
     for (int row = 0; row < PolybiusSquare::Side; ++row)
         rows << QStringLiteral("ред %1: %2")
                         .arg(row + 1)
-                        .arg(Spelt(QString::fromStdU16String(square.RowText(row))));
+                        .arg(SpellOut(QString::fromStdU16String(square.RowText(row))));
     return rows.join(QStringLiteral("; "));
 }
 

@@ -1,5 +1,6 @@
 #include "lineeditaccessible.h"
 
+#include "spellout.h"
 #include "textproxy.h"
 
 #include <QLineEdit>
@@ -98,17 +99,7 @@ public:
 
 private:
     bool Spelt() const { return object() && object()->property(LetterByLetter).toBool(); }
-    QString SpeltText() const
-    {
-        const QString shown = m_qtText->text(0, m_qtText->characterCount());
-        QString spelt;
-        for (const QChar letter : shown) {
-            if (!spelt.isEmpty())
-                spelt += u' ';
-            spelt += letter;
-        }
-        return spelt;
-    }
+    QString SpeltText() const { return SpellOut(m_qtText->text(0, m_qtText->characterCount())); }
     // The box's offset as told, and an offset told as the box's: a space goes with the boundary
     // after its letter. Negative offsets (none) pass as they are.
     int Told(int shown) const

@@ -12,5 +12,4 @@ void InstallLineEditAccessible();
 // A box whose text is letters to be written down, not a word: a screen reader is told it with a
 // space after each letter ("NNRKDI" as "N N R K D I"), so that a voice spells it, and every offset
 // it asks about is turned into the box's own and back. Qt has no way to ask a reader to spell.
-// Not in the browser build, whose page copies the box's text from what a screen reader is told.
 void TellLetterByLetter(QLineEdit *box);
