@@ -83,8 +83,9 @@ function startPage() {
   const input = byId('input'), output = byId('output');
   const encryptButton = byId('encrypt'), clearButton = byId('clear');
   const status = byId('status');
-  const cells = [...document.querySelectorAll('#square tbody td')];
-  const lists = [1, 2, 3, 4].map(n => byId(`list-${n}`));
+  let squareBody = document.querySelector('#square tbody');
+  const cells = [...squareBody.querySelectorAll('td')];
+  const lists = [1, 2, 3, 4].map(n => byId(`list-${n}`)); // each made anew by a press (madeAnew)
   const again = ' Заредете страницата отново; ако грешката остане, съобщете на този, който поддържа сайта.';
   let rules = null;
 
@@ -110,7 +111,7 @@ function startPage() {
   function draw() {
     const changed = rules.changes();
     if (changed & SQUARE)
-      cells.forEach((cell, i) => { cell.textContent = rules.cell(i); });
+      squareBody = madeAnew(squareBody, () => cells.forEach((cell, i) => { writeText(cell, rules.cell(i)); }));
     if (changed & INPUT)
       showInput(rules.text2(INPUT_TEXT));
     if (changed & OUTPUT)
@@ -119,6 +120,29 @@ function startPage() {
       drawLists();
     if (changed & (LISTS | SELECTION))
       drawSelection();
+  }
+  // A press rewrites the square's body and each list as a new element in the old one's place,
+  // the old one's rows moved into it: a screen reader is then told of one element made anew, not
+  // of each row shown, hidden or rewritten. A forty-letter press was two hundred changes, and
+  // Orca, falling behind on a busy machine, sets aside what the live region says after them.
+  // Not for an element with the focus, which would lose it.
+  function madeAnew(element, rewrite) {
+    if (element.contains(document.activeElement)) {
+      rewrite(element);
+      return element;
+    }
+    const fresh = element.cloneNode(false);
+    element.replaceWith(fresh);
+    fresh.append(...element.childNodes);
+    rewrite(fresh);
+    return fresh;
+  }
+  // The own text node rewritten, not replaced: fewer nodes made on each press.
+  function writeText(element, text) {
+    if (!element.firstChild)
+      element.append(text);
+    else if (element.firstChild.data !== text)
+      element.firstChild.data = text;
   }
   // Each list keeps its rows, as many as the longest text has steps, and shows as many as there
   // are: a press then only writes the forty rows' texts in each of the four.
@@ -142,34 +166,39 @@ function startPage() {
   }
   function drawLists() {
     const count = rules.stepCount;
-    lists.forEach((list, slot) => {
-      // The list's last child is its note that it is empty (index.html): the rows go before it.
-      const empty = list.lastElementChild;
-      for (let row = list.childElementCount - 1; row < Math.max(count, rules.maxInputLength); ++row) {
-        const option = document.createElement('div');
-        option.id = `step-${slot + 1}-${row}`;
-        option.setAttribute('role', 'option');
-        option.setAttribute('aria-selected', 'false');
-        option.hidden = true;
-        option.append('');
-        list.insertBefore(option, empty);
+    lists.forEach((old, slot) => {
+      const list = madeAnew(old, list => fillList(list, slot, count));
+      if (list !== old) {
+        lists[slot] = list;
+        wire(list);
       }
-      // The rows' own text nodes are written, not replaced: fewer nodes made on each press.
-      const rows = list.children;
-      for (let row = 0; row < rows.length - 1; ++row) {
-        const option = rows[row], shown = row < count;
-        const text = shown ? rules.entry(slot + FIRST_STEP_LIST, row) : '';
-        if (option.firstChild.data !== text)
-          option.firstChild.data = text;
-        if (option.hidden === shown)
-          option.hidden = !shown;
-      }
-      if (empty.hidden !== count > 0)
-        empty.hidden = count > 0;
-      if (scrolled)
-        list.scrollTop = 0;
     });
     scrolled = false;
+  }
+  function fillList(list, slot, count) {
+    // The list's last child is its note that it is empty (index.html): the rows go before it.
+    const empty = list.lastElementChild;
+    for (let row = list.childElementCount - 1; row < Math.max(count, rules.maxInputLength); ++row) {
+      const option = document.createElement('div');
+      option.id = `step-${slot + 1}-${row}`;
+      option.setAttribute('role', 'option');
+      option.setAttribute('aria-selected', 'false');
+      option.hidden = true;
+      option.append('');
+      list.insertBefore(option, empty);
+    }
+    const rows = list.children;
+    for (let row = 0; row < rows.length - 1; ++row) {
+      const option = rows[row], shown = row < count;
+      const text = shown ? rules.entry(slot + FIRST_STEP_LIST, row) : '';
+      writeText(option, text);
+      if (option.hidden === shown)
+        option.hidden = !shown;
+    }
+    if (empty.hidden !== count > 0)
+      empty.hidden = count > 0;
+    if (scrolled)
+      list.scrollTop = 0;
   }
   function drawSelection() {
     const picked = rules.selectedStep;
@@ -249,7 +278,7 @@ function startPage() {
     rules.selectStep(row);
     draw();
   }
-  for (const list of lists) {
+  function wire(list) {
     list.addEventListener('click', event => {
       const option = event.target.closest('[role="option"]');
       if (option && !option.hidden && rules)
@@ -284,6 +313,7 @@ function startPage() {
           other.scrollTop = list.scrollTop;
     });
   }
+  lists.forEach(wire);
 
   function guarded(action) {
     try {

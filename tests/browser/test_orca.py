@@ -8,8 +8,9 @@ from the page's top in browse mode, Down reads the title, the captions, the squa
 the buttons and the explanation in the window's order; Tab to the input box, named; the typing
 echoed; the ciphertext after Return, and again after Return with the same result; a step on Down
 in a list; the cleared state with the new square after "Чисти", and an empty list's name on
-entering it; the full box told; the square's
-cells by table navigation, without touching a pick. Orca's phrasing is not checked.
+entering it; the full box told; "Чисти" and a forty-letter Return each handing Orca too few
+changes to be set aside; the square's cells by table navigation, without touching a pick. Orca's
+phrasing is not checked.
 Run under `flock /tmp/bifid-orca.lock`: one Orca at a time.
 Usage: test_orca.py URL ...   (as run.sh gives them)"""
 import os
@@ -89,6 +90,14 @@ class Orca:
             return []
         return [m.group(1) for m in re.finditer(r"SPEECH OUTPUT: '(.*)' ?[\[{].*$", text, re.M)]
 
+    def handed(self):
+        """How many changes the browsers have handed Orca so far."""
+        try:
+            with open(self.log, encoding='utf-8', errors='replace') as f:
+                return f.read().count('EVENT MANAGER: Queueing ')
+        except FileNotFoundError:
+            return 0
+
     def wait_for(self, pattern, timeout=20.0, since=0):
         """What was said from utterance `since` on, once it matches the pattern (or at timeout),
         and then until Orca falls silent."""
@@ -153,6 +162,12 @@ def take_lesson(orca, browser, name, url):
             if mode in said or not re.search('(Browse|Focus) mode', said):
                 return
 
+    def few_changes(what, since):
+        """Orca 43 sets aside what a live region says while more than 50 changes wait in its
+        queue, and a busy machine lets them wait: a press must hand it fewer than that."""
+        changes = orca.handed() - since
+        check('%s: %s hands Orca fewer than 50 changes (%d)' % (name, what, changes), True, changes < 50)
+
     def presses_until(word, key, tries):
         """Presses the key until Orca says the word, at most `tries` times; all that was said."""
         since = len(orca.spoken())
@@ -206,8 +221,10 @@ def take_lesson(orca, browser, name, url):
     hears('Down again: the second', r'\bO\b', lambda: keys('Down'))
     picked = browser.evaluate(PICKED)
     hears('back to "Чисти"', 'Чисти', lambda: keys('shift+Tab'))
+    changes = orca.handed()
     hears('the cleared state with the new square after Space on "Чисти"',
           r'празни.*квадрат: ред 1: [A-IK-Z]( [A-IK-Z]){4}; ред 2', lambda: keys('space'))
+    few_changes('a new square with six steps cleared', changes)
     # Orca says nothing on entering a list box with nothing in it that it can see.
     hears('Tab into the text\'s letters, empty now: its name', 'Буква на текста', lambda: keys('Tab'))
     hears('back to "Чисти" again', 'Чисти', lambda: keys('shift+Tab'))
@@ -222,8 +239,10 @@ def take_lesson(orca, browser, name, url):
     check("%s: the full box told once for three refused keys: '%s'" % (name, said), 1, said.count('полето е пълно'))
 
     # The square by table navigation in browse mode: cells with their letters, no pick touched.
+    changes = orca.handed()
     keys('Return')  # a result to keep picked
-    orca.silence()
+    orca.wait_for(CIPHER_HEARD, 20, len(orca.spoken()))
+    few_changes('Return with forty letters', changes)
     browser.evaluate("document.querySelector('#list-1').children[1].click()")
     picked = browser.evaluate(PICKED)
     square = lesson.state(browser)['square']
