@@ -148,6 +148,10 @@ def take(browser, press, tap=None):
         checks.expect('%s in the fourth list picks step %d everywhere' % (key, row + 1), [row] * 4,
                       lambda: state(browser)['picked'])
 
+    # A click that leaves the focus where it was, as Safari's does: the list keeps it, rewritten.
+    browser.evaluate("document.getElementById('encrypt').click()")
+    checks.expect('a press with the focus in a list keeps it there, the steps shown',
+                  ('list-4', want), lambda: (lambda s: (s['focus'], s['lists']))(state(browser)))
     tap('clear')
     checks.expect('"Чисти" empties the boxes and lists', ('', '', [[], [], [], []], [-1] * 4),
                   lambda: (lambda s: (s['input'], s['output'], s['lists'], s['picked']))(state(browser)))
