@@ -145,7 +145,7 @@ function startPage() {
       element.firstChild.data = text;
   }
   // Each list keeps its rows, as many as the longest text has steps, and shows as many as there
-  // are: a press then only writes the forty rows' texts in each of the four.
+  // are: a press then only writes the forty rows' texts in each of the four (and moves them).
   let scrolled = false; // the lists were scrolled since they were last drawn
   // A screen reader is told of a box's new text as the browser works it out from the old one:
   // "Rodina" rewritten as "RODINA" would be heard as "ODINA". The box with the focus is emptied
@@ -167,11 +167,7 @@ function startPage() {
   function drawLists() {
     const count = rules.stepCount;
     lists.forEach((old, slot) => {
-      const list = madeAnew(old, list => fillList(list, slot, count));
-      if (list !== old) {
-        lists[slot] = list;
-        wire(list);
-      }
+      lists[slot] = madeAnew(old, list => fillList(list, slot, count));
     });
     scrolled = false;
   }
@@ -278,42 +274,48 @@ function startPage() {
     rules.selectStep(row);
     draw();
   }
-  function wire(list) {
-    list.addEventListener('click', event => {
-      const option = event.target.closest('[role="option"]');
-      if (option && !option.hidden && rules)
-        guarded(() => pick([...list.children].indexOf(option)));
-    });
-    list.addEventListener('keydown', event => {
-      if (!rules || event.altKey || event.ctrlKey || event.metaKey)
-        return;
-      const count = rules.stepCount;
-      const now = rules.selectedStep;
-      const rowHeight = list.firstElementChild ? list.firstElementChild.offsetHeight : 1;
-      const page = Math.max(1, Math.floor(list.clientHeight / rowHeight) - 1);
-      const row = {
-        ArrowDown: Math.min(now + 1, count - 1),
-        ArrowUp: Math.max(now - 1, 0),
-        Home: 0,
-        End: count - 1,
-        PageDown: Math.min(Math.max(now, 0) + page, count - 1),
-        PageUp: Math.max(now - page, 0),
-      }[event.key];
-      if (row === undefined)
-        return;
-      event.preventDefault();
-      if (count)
-        guarded(() => pick(row));
-    });
-    // The four scroll as one, so that a step's row stays level across them.
-    list.addEventListener('scroll', () => {
-      scrolled = true;
-      for (const other of lists)
-        if (other !== list && other.scrollTop !== list.scrollTop)
-          other.scrollTop = list.scrollTop;
-    });
-  }
-  lists.forEach(wire);
+  // Heard on the lists' container, once: a press puts new lists in place of the old.
+  const steps = byId('steps');
+  const listOf = event => event.target.closest('[role="listbox"]');
+  steps.addEventListener('click', event => {
+    const list = listOf(event);
+    const option = event.target.closest('[role="option"]');
+    if (list && option && !option.hidden && rules)
+      guarded(() => pick([...list.children].indexOf(option)));
+  });
+  steps.addEventListener('keydown', event => {
+    const list = listOf(event);
+    if (!list || !rules || event.altKey || event.ctrlKey || event.metaKey)
+      return;
+    const count = rules.stepCount;
+    const now = rules.selectedStep;
+    const rowHeight = list.firstElementChild ? list.firstElementChild.offsetHeight : 1;
+    const page = Math.max(1, Math.floor(list.clientHeight / rowHeight) - 1);
+    const row = {
+      ArrowDown: Math.min(now + 1, count - 1),
+      ArrowUp: Math.max(now - 1, 0),
+      Home: 0,
+      End: count - 1,
+      PageDown: Math.min(Math.max(now, 0) + page, count - 1),
+      PageUp: Math.max(now - page, 0),
+    }[event.key];
+    if (row === undefined)
+      return;
+    event.preventDefault();
+    if (count)
+      guarded(() => pick(row));
+  });
+  // The four scroll as one, so that a step's row stays level across them. A scroll does not
+  // bubble: it is heard on its way down.
+  steps.addEventListener('scroll', event => {
+    const list = event.target;
+    if (!lists.includes(list))
+      return;
+    scrolled = true;
+    for (const other of lists)
+      if (other !== list && other.scrollTop !== list.scrollTop)
+        other.scrollTop = list.scrollTop;
+  }, true);
 
   function guarded(action) {
     try {
